@@ -1,0 +1,3 @@
+#include "ofxJSONElement.h"
+
+bool ofxJSONElement::parse(const std::string&) { return false; }

@@ -1,0 +1,3 @@
+#include "ofxJSONElement.h"
+
+std::string ofToString(const Json::Value&) { return "null\n"; }

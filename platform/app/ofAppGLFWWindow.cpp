@@ -1,0 +1,184 @@
+#include "ofAppGLFWWindow.h"
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+
+#include <cmath>
+
+#include "ofAppGLFWIcon.h"
+#include "ofAppGLFWKeys.h"
+#include "ofAppRunner.h"
+#include "ofEvents.h"
+#include "ofGLRenderer.h"
+#include "ofGraphics.h"
+#include "ofLog.h"
+
+ofAppGLFWWindow* ofAppGLFWWindow::instance = nullptr;
+
+ofAppGLFWWindow::ofAppGLFWWindow() {
+    instance = this;
+    glfwSetErrorCallback(error_cb);
+}
+
+// By the time the window object goes, the loop has destroyed the GLFW window
+// and ended GLFW; nothing is left to do to the display.
+ofAppGLFWWindow::~ofAppGLFWWindow() {
+    if (instance == this) {
+        instance = nullptr;
+    }
+}
+
+bool ofAppGLFWWindow::setupOpenGL(int w, int h, int) {
+    if (!glfwInit()) {
+        ofLogError("ofAppGLFWWindow") << "couldn't init GLFW";
+        return false;
+    }
+    glfwDefaultWindowHints();
+    glfwWindowHint(GLFW_RED_BITS, 8);
+    glfwWindowHint(GLFW_GREEN_BITS, 8);
+    glfwWindowHint(GLFW_BLUE_BITS, 8);
+    glfwWindowHint(GLFW_ALPHA_BITS, 8);
+    glfwWindowHint(GLFW_DEPTH_BITS, 24);
+    glfwWindowHint(GLFW_STENCIL_BITS, 0);
+    glfwWindowHint(GLFW_SAMPLES, samples);
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+
+    windowP = glfwCreateWindow(w, h, "", nullptr, nullptr);
+    if (!windowP) {
+        ofLogError("ofAppGLFWWindow") << "couldn't create GLFW window";
+        ofLogError("ofAppGLFWWindow") << "couldn't create window";
+        glfwTerminate();
+        return false;
+    }
+    setWindowIcon();
+    glfwShowWindow(windowP);
+    glfwMakeContextCurrent(windowP);
+
+    glfwGetWindowSize(windowP, &windowW, &windowH);
+    int framebufferW = 0;
+    int framebufferH = 0;
+    glfwGetFramebufferSize(windowP, &framebufferW, &framebufferH);
+    if (windowW > 0 && framebufferW != windowW) {
+        pixelScreenCoordScale = framebufferW / windowW;
+    }
+    return true;
+}
+
+void ofAppGLFWWindow::setWindowIcon() {
+    const ofIconImage& icon = ofGetBuiltinIcon();
+    GLFWimage image;
+    image.width = icon.width;
+    image.height = icon.height;
+    image.pixels = const_cast<unsigned char*>(icon.rgba.data());
+    glfwSetWindowIcon(windowP, 1, &image);
+}
+
+void ofAppGLFWWindow::initializeWindow() {
+    glfwSetMouseButtonCallback(windowP, mouse_cb);
+    glfwSetCursorPosCallback(windowP, motion_cb);
+    glfwSetKeyCallback(windowP, keyboard_cb);
+    glfwSetWindowFocusCallback(windowP, focus_cb);
+    glfwSetWindowSizeCallback(windowP, resize_cb);
+    glfwSetWindowCloseCallback(windowP, exit_cb);
+    glfwSetScrollCallback(windowP, scroll_cb);
+    glfwSetDropCallback(windowP, drop_cb);
+    // Caps Lock and Num Lock change the character a key produces.
+    glfwSetInputMode(windowP, GLFW_LOCK_KEY_MODS, GLFW_TRUE);
+}
+
+void ofAppGLFWWindow::runAppViaInfiniteLoop() {
+    glfwMakeContextCurrent(windowP);
+    ofNotifySetup();
+    while (!glfwWindowShouldClose(windowP) && !ofExitRequested()) {
+        ofNotifyUpdate();
+        display();
+    }
+    glfwDestroyWindow(windowP);
+    windowP = nullptr;
+    glfwTerminate();
+}
+
+void ofAppGLFWWindow::display() {
+    ofGLRenderer& renderer = *ofGetCurrentRenderer();
+    int width = 0;
+    int height = 0;
+    glfwGetFramebufferSize(windowP, &width, &height);
+    renderer.viewport(width, height);
+    if (renderer.bClearBg()) {
+        renderer.clear();
+    }
+    renderer.setupScreen(width, height);
+    ofNotifyDraw();
+    glfwSwapBuffers(windowP);
+    glfwPollEvents();
+}
+
+void ofAppGLFWWindow::windowShouldClose() {
+    if (windowP) {
+        glfwSetWindowShouldClose(windowP, GLFW_TRUE);
+    }
+}
+
+void ofAppGLFWWindow::error_cb(int errorCode, const char* description) {
+    ofLogError("ofAppGLFWWindow") << errorCode << ": " << description;
+}
+
+void ofAppGLFWWindow::mouse_cb(GLFWwindow*, int button, int state, int) {
+    // GLFW numbers the right button 1 and the middle 2; the platform the other way round.
+    if (button == GLFW_MOUSE_BUTTON_RIGHT) {
+        button = OF_MOUSE_BUTTON_RIGHT;
+    } else if (button == GLFW_MOUSE_BUTTON_MIDDLE) {
+        button = OF_MOUSE_BUTTON_MIDDLE;
+    }
+    if (state == GLFW_PRESS) {
+        ofNotifyMousePressed(ofGetMouseX(), ofGetMouseY(), button);
+        instance->buttonPressed = true;
+    } else if (state == GLFW_RELEASE) {
+        ofNotifyMouseReleased(ofGetMouseX(), ofGetMouseY(), button);
+        instance->buttonPressed = false;
+    }
+    instance->buttonInUse = button;
+}
+
+void ofAppGLFWWindow::motion_cb(GLFWwindow*, double x, double y) {
+    const int scale = instance->pixelScreenCoordScale;
+    const int px = static_cast<int>(x * scale);
+    const int py = static_cast<int>(y * scale);
+    if (instance->buttonPressed) {
+        ofNotifyMouseDragged(px, py, instance->buttonInUse);
+    } else {
+        ofNotifyMouseMoved(px, py);
+    }
+}
+
+void ofAppGLFWWindow::keyboard_cb(GLFWwindow*, int key, int scancode, int action, int mods) {
+    const int code = ofKeyCodeFromGLFW(key, scancode, mods);
+    const unsigned int codepoint = static_cast<unsigned int>(code);
+    if (action == GLFW_PRESS || action == GLFW_REPEAT) {
+        ofNotifyKeyPressed(code, key, scancode, codepoint);
+    } else if (action == GLFW_RELEASE) {
+        ofNotifyKeyReleased(code, key, scancode, codepoint);
+    }
+}
+
+void ofAppGLFWWindow::focus_cb(GLFWwindow*, int) {}
+
+void ofAppGLFWWindow::resize_cb(GLFWwindow*, int w, int h) {
+    instance->windowW = w;
+    instance->windowH = h;
+    const int scale = instance->pixelScreenCoordScale;
+    ofNotifyWindowResized(w * scale, h * scale);
+}
+
+// GLFW has already set the close flag that the loop tests.
+void ofAppGLFWWindow::exit_cb(GLFWwindow*) {}
+
+// Scrolling reaches no handler.
+void ofAppGLFWWindow::scroll_cb(GLFWwindow*, double, double) {}
+
+void ofAppGLFWWindow::drop_cb(GLFWwindow*, int count, const char** paths) {
+    ofDragInfo drag;
+    drag.position = ofPoint(static_cast<float>(ofGetMouseX()), static_cast<float>(ofGetMouseY()), 0);
+    drag.files.assign(paths, paths + count);
+    ofNotifyDragEvent(drag);
+}

@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "ofLog.h"
+TEST(ofLog, placeholder) { SUCCEED(); }
