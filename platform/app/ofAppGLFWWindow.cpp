@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "ofAppGLFWIcon.h"
-#include "ofAppGLFWKeys.h"
 #include "ofAppRunner.h"
 #include "ofEvents.h"
 #include "ofGLRenderer.h"
@@ -123,46 +122,6 @@ void ofAppGLFWWindow::error_cb(int errorCode, const char* description) {
     ofLogError("ofAppGLFWWindow") << errorCode << ": " << description;
 }
 
-void ofAppGLFWWindow::mouse_cb(GLFWwindow*, int button, int state, int) {
-    // GLFW numbers the right button 1 and the middle 2; the platform the other way round.
-    if (button == GLFW_MOUSE_BUTTON_RIGHT) {
-        button = OF_MOUSE_BUTTON_RIGHT;
-    } else if (button == GLFW_MOUSE_BUTTON_MIDDLE) {
-        button = OF_MOUSE_BUTTON_MIDDLE;
-    }
-    if (state == GLFW_PRESS) {
-        ofNotifyMousePressed(ofGetMouseX(), ofGetMouseY(), button);
-        instance->buttonPressed = true;
-    } else if (state == GLFW_RELEASE) {
-        ofNotifyMouseReleased(ofGetMouseX(), ofGetMouseY(), button);
-        instance->buttonPressed = false;
-    }
-    instance->buttonInUse = button;
-}
-
-void ofAppGLFWWindow::motion_cb(GLFWwindow*, double x, double y) {
-    const int scale = instance->pixelScreenCoordScale;
-    const int px = static_cast<int>(x * scale);
-    const int py = static_cast<int>(y * scale);
-    if (instance->buttonPressed) {
-        ofNotifyMouseDragged(px, py, instance->buttonInUse);
-    } else {
-        ofNotifyMouseMoved(px, py);
-    }
-}
-
-void ofAppGLFWWindow::keyboard_cb(GLFWwindow*, int key, int scancode, int action, int mods) {
-    const int code = ofKeyCodeFromGLFW(key, scancode, mods);
-    const unsigned int codepoint = static_cast<unsigned int>(code);
-    if (action == GLFW_PRESS || action == GLFW_REPEAT) {
-        ofNotifyKeyPressed(code, key, scancode, codepoint);
-    } else if (action == GLFW_RELEASE) {
-        ofNotifyKeyReleased(code, key, scancode, codepoint);
-    }
-}
-
-void ofAppGLFWWindow::focus_cb(GLFWwindow*, int) {}
-
 void ofAppGLFWWindow::resize_cb(GLFWwindow*, int w, int h) {
     instance->windowW = w;
     instance->windowH = h;
@@ -172,13 +131,3 @@ void ofAppGLFWWindow::resize_cb(GLFWwindow*, int w, int h) {
 
 // GLFW has already set the close flag that the loop tests.
 void ofAppGLFWWindow::exit_cb(GLFWwindow*) {}
-
-// Scrolling reaches no handler.
-void ofAppGLFWWindow::scroll_cb(GLFWwindow*, double, double) {}
-
-void ofAppGLFWWindow::drop_cb(GLFWwindow*, int count, const char** paths) {
-    ofDragInfo drag;
-    drag.position = ofPoint(static_cast<float>(ofGetMouseX()), static_cast<float>(ofGetMouseY()), 0);
-    drag.files.assign(paths, paths + count);
-    ofNotifyDragEvent(drag);
-}

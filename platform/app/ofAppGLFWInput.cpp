@@ -1,0 +1,58 @@
+// The window's input callbacks: keys, mouse buttons, pointer motion,
+// scrolling and dropped files, turned into the platform's notifications.
+#include <GLFW/glfw3.h>
+
+#include "ofAppGLFWKeys.h"
+#include "ofAppGLFWWindow.h"
+#include "ofConstants.h"
+#include "ofEvents.h"
+
+void ofAppGLFWWindow::mouse_cb(GLFWwindow*, int button, int state, int) {
+    // GLFW numbers the right button 1 and the middle 2; the platform the other way round.
+    if (button == GLFW_MOUSE_BUTTON_RIGHT) {
+        button = OF_MOUSE_BUTTON_RIGHT;
+    } else if (button == GLFW_MOUSE_BUTTON_MIDDLE) {
+        button = OF_MOUSE_BUTTON_MIDDLE;
+    }
+    if (state == GLFW_PRESS) {
+        ofNotifyMousePressed(ofGetMouseX(), ofGetMouseY(), button);
+        instance->buttonPressed = true;
+    } else if (state == GLFW_RELEASE) {
+        ofNotifyMouseReleased(ofGetMouseX(), ofGetMouseY(), button);
+        instance->buttonPressed = false;
+    }
+    instance->buttonInUse = button;
+}
+
+void ofAppGLFWWindow::motion_cb(GLFWwindow*, double x, double y) {
+    const int scale = instance->pixelScreenCoordScale;
+    const int px = static_cast<int>(x * scale);
+    const int py = static_cast<int>(y * scale);
+    if (instance->buttonPressed) {
+        ofNotifyMouseDragged(px, py, instance->buttonInUse);
+    } else {
+        ofNotifyMouseMoved(px, py);
+    }
+}
+
+void ofAppGLFWWindow::keyboard_cb(GLFWwindow*, int key, int scancode, int action, int mods) {
+    const int code = ofKeyCodeFromGLFW(key, scancode, mods);
+    const unsigned int codepoint = static_cast<unsigned int>(code);
+    if (action == GLFW_PRESS || action == GLFW_REPEAT) {
+        ofNotifyKeyPressed(code, key, scancode, codepoint);
+    } else if (action == GLFW_RELEASE) {
+        ofNotifyKeyReleased(code, key, scancode, codepoint);
+    }
+}
+
+void ofAppGLFWWindow::focus_cb(GLFWwindow*, int) {}
+
+// Scrolling reaches no handler.
+void ofAppGLFWWindow::scroll_cb(GLFWwindow*, double, double) {}
+
+void ofAppGLFWWindow::drop_cb(GLFWwindow*, int count, const char** paths) {
+    ofDragInfo drag;
+    drag.position = ofPoint(static_cast<float>(ofGetMouseX()), static_cast<float>(ofGetMouseY()), 0);
+    drag.files.assign(paths, paths + count);
+    ofNotifyDragEvent(drag);
+}
