@@ -45,7 +45,7 @@ ofLog::ofLog(ofLogLevel logLevel) : level(logLevel) {}
 ofLog::ofLog(ofLogLevel logLevel, const std::string& text) : level(logLevel) { message << text; }
 
 ofLog::~ofLog() {
-    if (level >= currentLevel && level != OF_LOG_SILENT) {
+    if (level >= currentLevel) {
         writeToConsole(level, module, message.str());
     }
 }

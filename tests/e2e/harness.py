@@ -137,10 +137,13 @@ class Program:
 
     board: a Board whose slave stands at /dev/ttyACM0 (None: no such device).
     entries: further /dev names for tools/private-dev ("ttyS0", "x:dir", "y:link").
+    private_dev: False runs the binary directly, for cases that never reach the port.
+    program: another executable to run in quillmere's place (a test probe).
     """
 
-    def __init__(self, board=None, entries=(), args=(), env=None, private_dev=True):
-        command = [binary, *args]
+    def __init__(self, board=None, entries=(), args=(), env=None, private_dev=True, cwd=None,
+                 program=None):
+        command = [program or binary, *args]
         if private_dev:
             prefix = [PRIVATE_DEV]
             if board is not None:
@@ -154,7 +157,7 @@ class Program:
         self.stdout = bytearray()
         self.stderr = bytearray()
         self.proc = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                     stderr=subprocess.PIPE, env=environment)
+                                     stderr=subprocess.PIPE, env=environment, cwd=cwd)
         self._readers = [
             threading.Thread(target=self._collect, args=(self.proc.stdout, self.stdout), daemon=True),
             threading.Thread(target=self._collect, args=(self.proc.stderr, self.stderr), daemon=True),
@@ -216,9 +219,14 @@ class Program:
             self.proc.kill()
             self.proc.wait()
             raise AssertionError("the program did not end within %ss" % timeout)
+        self._finish_reading()
+        return status
+
+    def _finish_reading(self):
         for reader in self._readers:
             reader.join(5)
-        return status
+        self.proc.stdout.close()
+        self.proc.stderr.close()
 
     def stop(self):
         if self.proc.poll() is None:
@@ -228,8 +236,8 @@ class Program:
             except subprocess.TimeoutExpired:
                 self.proc.kill()
                 self.proc.wait()
-        for reader in self._readers:
-            reader.join(5)
+        if not self.proc.stdout.closed:
+            self._finish_reading()
 
     def __enter__(self):
         return self

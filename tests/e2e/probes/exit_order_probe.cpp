@@ -1,0 +1,55 @@
+// An application that reports on standard output what the platform does to
+// it on the way out, so the test can check the order of the exit steps.
+//
+//   exit_order_probe signal   raises two termination signals during setup
+//   exit_order_probe close    asks the window to close in the first update
+//   exit_order_probe throw    lets an exception out of the first update
+#include <csignal>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+
+#include "ofAppGLFWWindow.h"
+#include "ofMain.h"
+
+namespace {
+
+std::string mode;
+
+void report(const std::string& what) {
+    std::cout << what << " update-listeners=" << ofEvents().update.size() << std::endl;
+}
+
+class ExitOrderProbe : public ofBaseApp {
+public:
+    void setup() override {
+        report("setup");
+        if (mode == "signal") {
+            std::raise(SIGTERM);
+            std::raise(SIGINT);
+        }
+    }
+    void update() override {
+        report("update");
+        if (mode == "close") {
+            ofGetWindowPtr()->windowShouldClose();
+        } else if (mode == "throw") {
+            throw std::runtime_error("out of update");
+        }
+    }
+    void exit() override {
+        const bool windowGone = ofGetWindowPtr()->getGLFWWindow() == nullptr;
+        report(std::string("exit window-gone=") + (windowGone ? "1" : "0"));
+    }
+    ~ExitOrderProbe() override { report("destroyed"); }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    mode = argc > 1 ? argv[1] : "";
+    ofSetupOpenGL(1024, 768, OF_WINDOW);
+    ofRunApp(new ExitOrderProbe());
+    std::cout << "main returns" << std::endl;
+    return 0;
+}

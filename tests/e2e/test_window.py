@@ -1,0 +1,119 @@
+"""The window, its look and every handled way out, on the real binary."""
+
+import os
+import re
+import signal
+import subprocess
+import tempfile
+import time
+import unittest
+
+import harness
+from harness import Board, Program
+
+
+def x_tool(*args):
+    return subprocess.run(args, env={**os.environ, "DISPLAY": harness.display},
+                          capture_output=True, text=True, check=True).stdout
+
+
+def window_pixels(window_id, points):
+    """The (r, g, b) of the window's pixels at the given points, from a screenshot."""
+    with tempfile.TemporaryDirectory() as directory:
+        shot = os.path.join(directory, "window.png")
+        x_tool("import", "-window", window_id, shot)
+        colours = []
+        for x, y in points:
+            text = subprocess.run(["convert", shot, "-format", "%%[pixel:p{%d,%d}]" % (x, y), "info:"],
+                                  capture_output=True, text=True, check=True).stdout
+            colours.append(text.strip())
+        return colours
+
+
+class Window(unittest.TestCase):
+    def setUp(self):
+        self.board = Board()
+        self.program = Program(board=self.board)
+        self.program.wait_for_start()
+        self.window_id = self.program.window()
+
+    def tearDown(self):
+        self.program.stop()
+        self.board.close()
+
+    def test_window_is_1024_by_768_with_empty_title_and_an_icon(self):
+        info = x_tool("xwininfo", "-id", self.window_id)
+        self.assertRegex(info, r"Width: 1024\b")
+        self.assertRegex(info, r"Height: 768\b")
+        self.assertIn('WM_NAME(UTF8_STRING) = ""', x_tool("xprop", "-id", self.window_id, "WM_NAME"))
+        icon = x_tool("xprop", "-id", self.window_id, "-notype", "_NET_WM_ICON")
+        self.assertRegex(icon, r"_NET_WM_ICON =\s+\d+, \d+")
+        width, height = map(int, re.search(r"=\s+(\d+), (\d+)", icon).groups())
+        self.assertGreater(width * height, 0)
+
+    def test_window_shows_only_grey_200(self):
+        # Give the loop a few passes so that the first swap has happened.
+        time.sleep(0.5)
+        corners = [(0, 0), (1023, 0), (0, 767), (1023, 767), (512, 384)]
+        for colour in window_pixels(self.window_id, corners):
+            self.assertIn(colour, ("gray(200)", "grey(200)", "srgb(200,200,200)"))
+
+    def test_escape_ends_the_program_with_status_0(self):
+        self.program.xdotool("windowfocus", "--sync", self.window_id)
+        self.program.xdotool("key", "--window", self.window_id, "Escape")
+        self.assertEqual(self.program.wait(), 0)
+
+
+class TerminationSignals(unittest.TestCase):
+    def run_and_signal(self, *signals):
+        with Board() as board, tempfile.TemporaryDirectory() as directory:
+            program = Program(board=board, cwd=directory)
+            try:
+                program.wait_for_start()
+                program.window()
+                for number in signals:
+                    program.signal(number)
+                status = program.wait()
+            finally:
+                program.stop()
+            self.assertEqual(os.listdir(directory), [], "the program left a file (a core?) behind")
+        return status
+
+    def test_each_termination_signal_ends_with_status_0(self):
+        for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGQUIT, signal.SIGABRT):
+            with self.subTest(signal=signal.Signals(number).name):
+                self.assertEqual(self.run_and_signal(number), 0)
+
+    def test_two_signals_at_once_end_it_once_with_status_0(self):
+        self.assertEqual(self.run_and_signal(signal.SIGTERM, signal.SIGINT), 0)
+        self.assertEqual(self.run_and_signal(signal.SIGQUIT, signal.SIGQUIT), 0)
+
+
+class StartUp(unittest.TestCase):
+    def test_no_display_reports_glfw_error_and_ends_with_status_1(self):
+        started = time.monotonic()
+        program = Program(env={"DISPLAY": ""}, private_dev=False)
+        status = program.wait(timeout=5)
+        self.assertLess(time.monotonic() - started, 5)
+        self.assertEqual(status, 1)
+        lines = program.stderr.decode().splitlines()
+        self.assertEqual(len(lines), 2, lines)
+        self.assertRegex(lines[0], r"^\[ error \] ofAppGLFWWindow: \d+: .+")
+        self.assertEqual(lines[1], "[ error ] ofAppGLFWWindow: couldn't init GLFW")
+        self.assertEqual(program.stdout, b"")
+
+    def test_arguments_are_ignored(self):
+        outputs = []
+        for args in ((), ("--help", "-x", "/dev/ttyS0")):
+            with Board() as board, Program(board=board, args=args) as program:
+                program.wait_for(b"sucessfully @ 9600 bps")
+                window_id = program.window()
+                program.xdotool("windowfocus", "--sync", window_id)
+                program.xdotool("key", "--window", window_id, "Escape")
+                self.assertEqual(program.wait(), 0)
+                outputs.append((bytes(program.stdout), bytes(program.stderr)))
+        self.assertEqual(outputs[0], outputs[1])
+
+
+if __name__ == "__main__":
+    harness.main()
