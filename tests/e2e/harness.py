@@ -139,10 +139,11 @@ class Program:
     entries: further /dev names for tools/private-dev ("ttyS0", "x:dir", "y:link").
     private_dev: False runs the binary directly, for cases that never reach the port.
     program: another executable to run in quillmere's place (a test probe).
+    closed_stdout: standard output is a pipe whose reader has already gone.
     """
 
     def __init__(self, board=None, entries=(), args=(), env=None, private_dev=True, cwd=None,
-                 program=None):
+                 program=None, closed_stdout=False):
         command = [program or binary, *args]
         if private_dev:
             prefix = [PRIVATE_DEV]
@@ -156,12 +157,19 @@ class Program:
         environment.update(env or {})
         self.stdout = bytearray()
         self.stderr = bytearray()
-        self.proc = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+        stdout = subprocess.PIPE
+        if closed_stdout:
+            read_end, stdout = os.pipe()
+            os.close(read_end)
+        self.proc = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=stdout,
                                      stderr=subprocess.PIPE, env=environment, cwd=cwd)
-        self._readers = [
-            threading.Thread(target=self._collect, args=(self.proc.stdout, self.stdout), daemon=True),
-            threading.Thread(target=self._collect, args=(self.proc.stderr, self.stderr), daemon=True),
-        ]
+        if closed_stdout:
+            os.close(stdout)
+        streams = [(self.proc.stderr, self.stderr)]
+        if self.proc.stdout:
+            streams.append((self.proc.stdout, self.stdout))
+        self._readers = [threading.Thread(target=self._collect, args=stream, daemon=True)
+                         for stream in streams]
         for reader in self._readers:
             reader.start()
 
@@ -225,8 +233,9 @@ class Program:
     def _finish_reading(self):
         for reader in self._readers:
             reader.join(5)
-        self.proc.stdout.close()
-        self.proc.stderr.close()
+        for stream in (self.proc.stdout, self.proc.stderr):
+            if stream:
+                stream.close()
 
     def stop(self):
         if self.proc.poll() is None:
@@ -236,7 +245,7 @@ class Program:
             except subprocess.TimeoutExpired:
                 self.proc.kill()
                 self.proc.wait()
-        if not self.proc.stdout.closed:
+        if not self.proc.stderr.closed:
             self._finish_reading()
 
     def __enter__(self):

@@ -115,5 +115,17 @@ class StartUp(unittest.TestCase):
         self.assertEqual(outputs[0], outputs[1])
 
 
+class ClosedStandardOutput(unittest.TestCase):
+    def test_a_closed_standard_output_does_not_end_the_program(self):
+        with Board() as board:
+            program = Program(board=board, closed_stdout=True)
+            program.window()
+            board.write(b'{"btnA":1}\n' * 20)
+            time.sleep(1)
+            self.assertIsNone(program.proc.poll(), "the program ended on a closed standard output")
+            program.signal(signal.SIGTERM)
+            self.assertEqual(program.wait(), 0)
+
+
 if __name__ == "__main__":
     harness.main()
