@@ -3,6 +3,7 @@
 #include <GLFW/glfw3.h>
 
 #include "ofAppGLFWKeys.h"
+#include "ofAppGLFWKeysX11.h"
 #include "ofAppGLFWWindow.h"
 #include "ofConstants.h"
 #include "ofEvents.h"
@@ -35,17 +36,30 @@ void ofAppGLFWWindow::motion_cb(GLFWwindow*, double x, double y) {
     }
 }
 
-void ofAppGLFWWindow::keyboard_cb(GLFWwindow*, int key, int scancode, int action, int mods) {
-    const int code = ofKeyCodeFromGLFW(key, scancode, mods);
-    const unsigned int codepoint = static_cast<unsigned int>(code);
-    if (action == GLFW_PRESS || action == GLFW_REPEAT) {
-        ofNotifyKeyPressed(code, key, scancode, codepoint);
+void ofAppGLFWWindow::keyboard_cb(GLFWwindow*, int keycode, int scancode, int action, int mods) {
+    const bool pressed = action == GLFW_PRESS || action == GLFW_REPEAT;
+    if (pressed) {
+        // A key pressed after the focus went is a real key event again.
+        instance->releasingHeldKeys = false;
+    }
+    // The releases GLFW sends for the keys held when the focus went carry no
+    // character, whatever the key would produce.
+    const int character = instance->releasingHeldKeys ? -1 : ofGetX11KeyCharacter(scancode, mods);
+    const int key = ofKeyCodeFromGLFW(keycode, character);
+    // No character (-1) is kept in the unsigned record as it wraps.
+    const unsigned int codepoint = static_cast<unsigned int>(character);
+    if (pressed) {
+        ofNotifyKeyPressed(key, keycode, scancode, codepoint);
     } else if (action == GLFW_RELEASE) {
-        ofNotifyKeyReleased(code, key, scancode, codepoint);
+        ofNotifyKeyReleased(key, keycode, scancode, codepoint);
     }
 }
 
-void ofAppGLFWWindow::focus_cb(GLFWwindow*, int) {}
+// On losing the focus GLFW calls this first and then releases every key
+// still held, with the keys' real scan codes but no modifier state.
+void ofAppGLFWWindow::focus_cb(GLFWwindow*, int focused) {
+    instance->releasingHeldKeys = focused == GLFW_FALSE;
+}
 
 // Scrolling reaches no handler.
 void ofAppGLFWWindow::scroll_cb(GLFWwindow*, double, double) {}

@@ -6,6 +6,7 @@
 
 namespace {
 
+// 0 for keys without a code of their own; no own code is 0.
 int ownKeyCode(int key) {
     switch (key) {
         case GLFW_KEY_ESCAPE: return OF_KEY_ESC;
@@ -49,9 +50,9 @@ int ownKeyCode(int key) {
 
 }  // namespace
 
-int ofKeyCodeFromGLFW(int key, int, int) {
+int ofKeyCodeFromGLFW(int key, int character) {
     if (int own = ownKeyCode(key)) {
         return own;
     }
-    return -1;
+    return character;
 }

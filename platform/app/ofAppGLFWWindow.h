@@ -56,4 +56,6 @@ private:
     int pixelScreenCoordScale = 1;
     bool buttonPressed = false;
     int buttonInUse = 0;
+    // Set while GLFW releases the keys held when the focus was lost.
+    bool releasingHeldKeys = false;
 };
