@@ -39,14 +39,14 @@ void ofAppGLFWWindow::motion_cb(GLFWwindow*, double x, double y) {
 void ofAppGLFWWindow::keyboard_cb(GLFWwindow*, int keycode, int scancode, int action, int mods) {
     const bool pressed = action == GLFW_PRESS || action == GLFW_REPEAT;
     if (pressed) {
-        // A key pressed after the focus went is a real key event again.
+        // Only releases follow a focus loss: with a press, key events are real again.
         instance->releasingHeldKeys = false;
     }
     // The releases GLFW sends for the keys held when the focus went carry no
     // character, whatever the key would produce.
     const int character = instance->releasingHeldKeys ? -1 : ofGetX11KeyCharacter(scancode, mods);
     const int key = ofKeyCodeFromGLFW(keycode, character);
-    // No character (-1) is kept in the unsigned record as it wraps.
+    // The record's character code is unsigned: no character (-1) wraps.
     const unsigned int codepoint = static_cast<unsigned int>(character);
     if (pressed) {
         ofNotifyKeyPressed(key, keycode, scancode, codepoint);

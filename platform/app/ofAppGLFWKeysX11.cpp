@@ -35,7 +35,7 @@ int ofGetX11KeyCharacter(int scancode, int mods) {
     }
     // XLookupString applies the server's own rules: the key type's shift
     // levels, keypad keys under Num Lock, and Caps Lock as the map defines it
-    // (with Shift and Caps Lock together, a letter stays lower case).
+    // (in the usual maps, Shift with Caps Lock gives a lower-case letter).
     XKeyEvent event{};
     event.type = KeyPress;
     event.display = display;
