@@ -200,9 +200,9 @@ class Program:
         self.wait_for(b"opening /dev/ttyACM0 @ 9600 bps", timeout=timeout)
 
     def window(self, timeout=10.0):
-        """The id of the program's window, found by its process id."""
+        """The id of the program's window, found by its process id, once it is mapped."""
         def search():
-            found = subprocess.run(["xdotool", "search", "--pid", str(self.proc.pid)],
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.proc.pid)],
                                    env={**os.environ, "DISPLAY": display},
                                    capture_output=True, text=True)
             ids = found.stdout.split()

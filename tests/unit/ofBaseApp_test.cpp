@@ -148,12 +148,14 @@ TEST(ofBaseApp, AudioFormsForwardFromFiveArgumentsToThreeAndOn) {
 }
 
 TEST(ofBaseApp, DeletingThroughEitherSoundBaseDestroysTheWholeObject) {
-    static int destroyed = 0;
     struct Counted : ofBaseApp {
+        explicit Counted(int& counter) : destroyed(counter) {}
         ~Counted() override { ++destroyed; }
+        int& destroyed;
     };
-    std::unique_ptr<ofBaseSoundInput> input = std::make_unique<Counted>();
-    std::unique_ptr<ofBaseSoundOutput> output = std::make_unique<Counted>();
+    int destroyed = 0;
+    std::unique_ptr<ofBaseSoundInput> input = std::make_unique<Counted>(destroyed);
+    std::unique_ptr<ofBaseSoundOutput> output = std::make_unique<Counted>(destroyed);
     input.reset();
     output.reset();
     EXPECT_EQ(destroyed, 2);
