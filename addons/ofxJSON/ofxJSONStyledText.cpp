@@ -35,7 +35,7 @@ public:
     std::string write(const Json::Value& root) {
         writeCommentBefore(root);
         startValue(root, 0);
-        while (!open.empty()) {
+        while (!openContainers.empty()) {
             resumeTopContainer();
         }
         writeCommentsAfter(root);
@@ -114,13 +114,13 @@ private:
         }
         newLine(depth);
         text += value.isObject() ? '{' : '[';
-        open.push_back({value, value.isObject() ? value.getMemberNames() : Json::Value::Members(), value.size(), 0, depth});
+        openContainers.push_back({value, value.isObject() ? value.getMemberNames() : Json::Value::Members(), value.size(), 0, depth});
     }
 
     // Finishes the element written last, then starts the next one or closes
     // the container.
     void resumeTopContainer() {
-        OpenContainer& container = open.back();
+        OpenContainer& container = openContainers.back();
         if (container.next > 0) {
             if (container.next < container.size) {
                 text += ',';
@@ -130,7 +130,7 @@ private:
         if (container.next == container.size) {
             newLine(container.depth);
             text += container.value.isObject() ? '}' : ']';
-            open.pop_back();
+            openContainers.pop_back();
             return;
         }
         Json::ArrayIndex index = container.next++;
@@ -142,10 +142,10 @@ private:
             text += ofxJSONQuoted(container.names[index]);
             text += " : ";
         }
-        startValue(element, depth);  // may grow `open`, so `container` is not used after it
+        startValue(element, depth);  // may grow `openContainers`, so `container` is not used after it
     }
 
-    std::vector<OpenContainer> open;
+    std::vector<OpenContainer> openContainers;
     std::string text;
 };
 
