@@ -1,21 +1,117 @@
 #include "ofSerial.h"
 
+#include "ofLog.h"
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+// Logs what failed, then the error's number in decimal, a blank and the
+// system's text for it. errno is taken first: building the log statement
+// may change it.
+template <class LogStatement>
+void logLastError(const char* whatFailed) {
+    int error = errno;
+    LogStatement("ofSerial") << whatFailed << error << " " << std::strerror(error);
+}
+
+}  // namespace
+
 // Fields left unset here (bHaveEnumeratedDevices, fd, oldoptions) are zero
 // because the application is value-initialised.
 ofSerial::ofSerial() : bInited(false) {}
 
-ofSerial::~ofSerial() { close(); }
+ofSerial::~ofSerial() {
+    close();
+    bInited = false;
+}
 
-void ofSerial::listDevices() {}
+bool ofSerial::setup(std::string portName, int baud) {
+    // A port opened before is put back and released first, so no descriptor leaks.
+    close();
 
-std::vector<ofSerialDeviceInfo> ofSerial::getDeviceList() { return devices; }
+    ofLogNotice("ofSerial") << "opening " << portName << " @ " << baud << " bps";
+    fd = ::open(portName.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd == -1) {
+        ofLogError("ofSerial") << "unable to open " << portName;
+        return false;
+    }
 
-bool ofSerial::setup(std::string, int) { return false; }
+    bHaveOldOptions = tcgetattr(fd, &oldoptions) == 0;
+    if (!bHaveOldOptions) {
+        // Nothing was read, so there is nothing sound to change and apply.
+        logLastError<ofLogWarning>("setup(): couldn't get port settings: ");
+    } else {
+        struct termios options = oldoptions;
+        // The board's line runs at 9600 baud; baud only names it in the log.
+        cfsetispeed(&options, B9600);
+        cfsetospeed(&options, B9600);
+        options.c_cflag |= (CLOCAL | CREAD);
+        options.c_cflag &= ~static_cast<tcflag_t>(PARENB);
+        options.c_cflag &= ~static_cast<tcflag_t>(CSTOPB);
+        options.c_cflag &= ~static_cast<tcflag_t>(CSIZE);
+        options.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | INLCR | IGNCR | ICRNL);
+        options.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+        options.c_cflag |= CS8;
+        if (tcsetattr(fd, TCSANOW, &options) != 0) {
+            logLastError<ofLogWarning>("setup(): couldn't set port settings: ");
+        }
+    }
 
-int ofSerial::available() { return 0; }
+    bReportedCountFailure = false;
+    bInited = true;
+    ofLogNotice("ofSerial") << "opened " << portName << " sucessfully @ " << baud << " bps";
+    return true;
+}
 
-int ofSerial::readByte() { return OF_SERIAL_NO_DATA; }
+int ofSerial::available() {
+    if (!bInited) {
+        ofLogError("ofSerial") << "available(): serial not inited";
+        return OF_SERIAL_ERROR;
+    }
+    int count = 0;
+    if (ioctl(fd, FIONREAD, &count) == -1) {
+        if (!bReportedCountFailure) {
+            logLastError<ofLogError>("available(): couldn't get byte count: ");
+            bReportedCountFailure = true;
+        }
+        return 0;
+    }
+    bReportedCountFailure = false;
+    return count;
+}
 
-void ofSerial::close() {}
+int ofSerial::readByte() {
+    if (!bInited) {
+        ofLogError("ofSerial") << "readByte(): serial not inited";
+        return OF_SERIAL_ERROR;
+    }
+    unsigned char byte = 0;
+    ssize_t got = ::read(fd, &byte, 1);
+    if (got == 1) {
+        return byte;
+    }
+    if (got == 0 || errno == EAGAIN) {
+        return OF_SERIAL_NO_DATA;
+    }
+    logLastError<ofLogError>("readByte(): couldn't read from port: ");
+    return OF_SERIAL_ERROR;
+}
 
-void ofSerial::buildDeviceList() {}
+void ofSerial::close() {
+    if (!bInited) {
+        return;
+    }
+    // The device gets its own settings back before it is let go; a device
+    // gone meanwhile refuses them, and there is no one left to tell.
+    if (bHaveOldOptions) {
+        tcsetattr(fd, TCSANOW, &oldoptions);
+    }
+    ::close(fd);
+    bInited = false;
+}

@@ -27,6 +27,7 @@ public:
     ofSerial(const ofSerial&) = delete;
     ofSerial& operator=(const ofSerial&) = delete;
 
+    // Both look in /dev, the one place serial devices live.
     void listDevices();
     std::vector<ofSerialDeviceInfo> getDeviceList();
 
@@ -38,10 +39,23 @@ public:
 protected:
     void buildDeviceList();
 
+    // The same over another directory, so that a made-up set of entries can
+    // stand in for /dev.
+    void listDevices(const std::string& directory);
+    std::vector<ofSerialDeviceInfo> getDeviceList(const std::string& directory);
+    void buildDeviceList(const std::string& directory);
+
     std::string deviceType;
     std::vector<ofSerialDeviceInfo> devices;
     bool bHaveEnumeratedDevices;
     bool bInited;
     int fd;
     struct termios oldoptions;
+
+    // Whether oldoptions holds settings read from the device, the only ones
+    // that may be written back to it.
+    bool bHaveOldOptions = false;
+    // Whether the failed count request has been reported since the last one
+    // that succeeded, so that an unplugged board gives one line, not one per pass.
+    bool bReportedCountFailure = false;
 };
