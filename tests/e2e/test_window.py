@@ -45,11 +45,13 @@ class Window(unittest.TestCase):
         info = x_tool("xwininfo", "-id", self.window_id)
         self.assertRegex(info, r"Width: 1024\b")
         self.assertRegex(info, r"Height: 768\b")
-        self.assertIn('WM_NAME(UTF8_STRING) = ""', x_tool("xprop", "-id", self.window_id, "WM_NAME"))
+        for name in ("WM_NAME", "_NET_WM_NAME"):
+            title = x_tool("xprop", "-id", self.window_id, name)
+            self.assertRegex(title, r'^%s\((UTF8_)?STRING\) = (""|)$' % name)
         icon = x_tool("xprop", "-id", self.window_id, "-notype", "_NET_WM_ICON")
-        self.assertRegex(icon, r"_NET_WM_ICON =\s+\d+, \d+")
-        width, height = map(int, re.search(r"=\s+(\d+), (\d+)", icon).groups())
-        self.assertGreater(width * height, 0)
+        size = re.search(r"Icon \((\d+) x (\d+)\)", icon)
+        self.assertIsNotNone(size, icon)
+        self.assertGreater(int(size.group(1)) * int(size.group(2)), 0)
 
     def test_window_shows_only_grey_200(self):
         # Give the loop a few passes so that the first swap has happened.
