@@ -40,9 +40,9 @@ private:
 
 void reportOf(benchmark::State& state, const std::string& line) {
     PseudoTerminalBoard board;
-    std::unique_ptr<ofApp> app = board.connectApp();
     {
         OutputToNull quiet;
+        std::unique_ptr<ofApp> app = board.connectApp();
         for (auto _ : state) {
             board.deliver(line);
             auto start = std::chrono::steady_clock::now();
