@@ -124,8 +124,9 @@ TEST(ofSerialSettings, CloseAndDestructionPutTheReadSettingsBackSilentlyAndRelea
         {"close", [](std::unique_ptr<ofSerialUnderTest>& port) { port->close(); }},
         {"destruction", [](std::unique_ptr<ofSerialUnderTest>& port) { port.reset(); }},
     };
-    for (const auto& [name, end] : endings) {
-        SCOPED_TRACE(name);
+    for (const auto& ending : endings) {
+        SCOPED_TRACE(ending.first);
+        const auto& end = ending.second;
         PseudoTerminal pty;
         pty.apply(startingState(pty, true));
         termios before = pty.settings();
