@@ -212,6 +212,18 @@ class Program:
             raise AssertionError("the program's window did not appear")
         return window_id
 
+    def focus(self, timeout=10.0):
+        """Gives the program's window the keyboard focus; returns its id."""
+        window_id = self.window(timeout)
+
+        def focused():
+            return subprocess.run(["xdotool", "windowfocus", "--sync", window_id],
+                                  env={**os.environ, "DISPLAY": display},
+                                  capture_output=True).returncode == 0
+        if not wait_until(focused, timeout, 0.1):
+            raise AssertionError("the window never took the focus")
+        return window_id
+
     def xdotool(self, *args):
         subprocess.run(["xdotool", *args], env={**os.environ, "DISPLAY": display}, check=True,
                        capture_output=True)

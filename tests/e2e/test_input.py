@@ -1,8 +1,6 @@
 """Keyboard, mouse and scroll input on the real binary: Escape ends it, all
 else reaches the application's empty handlers and changes nothing it prints."""
 
-import os
-import subprocess
 import time
 import unittest
 
@@ -20,14 +18,7 @@ class Input(unittest.TestCase):
         self.addCleanup(board.close)
         program = Program(board=board)
         self.addCleanup(program.stop)
-        window_id = program.window()
-        # The window is found by its process before it is mapped, and an
-        # unmapped window cannot take the focus.
-        def focus():
-            return subprocess.run(["xdotool", "windowfocus", "--sync", window_id],
-                                  env={**os.environ, "DISPLAY": harness.display},
-                                  capture_output=True).returncode == 0
-        self.assertTrue(harness.wait_until(focus, 10, 0.1), "the window never took the focus")
+        window_id = program.focus()
         return board, program, window_id
 
     def hold(self, program, key):

@@ -60,8 +60,7 @@ class Serial(unittest.TestCase):
 
     def test_settings_are_put_back_after_each_way_out(self):
         def escape(program):
-            window_id = program.window()
-            program.xdotool("windowfocus", "--sync", window_id)
+            program.focus()
             program.xdotool("key", "Escape")
 
         for name, end in [("Escape", escape), ("SIGTERM", lambda program: program.signal(signal.SIGTERM))]:

@@ -61,8 +61,8 @@ class Window(unittest.TestCase):
             self.assertIn(colour, ("gray(200)", "grey(200)", "srgb(200,200,200)"))
 
     def test_escape_ends_the_program_with_status_0(self):
-        self.program.xdotool("windowfocus", "--sync", self.window_id)
-        self.program.xdotool("key", "--window", self.window_id, "Escape")
+        self.program.focus()
+        self.program.xdotool("key", "Escape")
         self.assertEqual(self.program.wait(), 0)
 
 
@@ -109,9 +109,8 @@ class StartUp(unittest.TestCase):
         for args in ((), ("--help", "-x", "/dev/ttyS0")):
             with Board() as board, Program(board=board, args=args) as program:
                 program.wait_for(b"sucessfully @ 9600 bps")
-                window_id = program.window()
-                program.xdotool("windowfocus", "--sync", window_id)
-                program.xdotool("key", "--window", window_id, "Escape")
+                program.focus()
+                program.xdotool("key", "Escape")
                 self.assertEqual(program.wait(), 0)
                 outputs.append((bytes(program.stdout), bytes(program.stderr)))
         self.assertEqual(outputs[0], outputs[1])
