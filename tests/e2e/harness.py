@@ -81,15 +81,17 @@ class Board:
     the program opens its slave. What the terminal echoes back is drained so
     that it never fills up."""
 
-    def __init__(self, raw=False):
+    def __init__(self, raw=False, drain_echo=True):
         self.master, self.slave = os.openpty()
         self.slave_path = os.ttyname(self.slave)
         if raw:
             tty.setraw(self.slave)
         self.echo = bytearray()
         self._stop = False
-        self._drain = threading.Thread(target=self._drain_echo, daemon=True)
-        self._drain.start()
+        self._drain = None
+        if drain_echo:
+            self._drain = threading.Thread(target=self._drain_echo, daemon=True)
+            self._drain.start()
 
     def _drain_echo(self):
         while not self._stop:
@@ -116,7 +118,8 @@ class Board:
     def hang_up(self):
         """Closes the master, as when the board is unplugged."""
         self._stop = True
-        self._drain.join()
+        if self._drain:
+            self._drain.join()
         os.close(self.master)
         self.master = None
 
