@@ -1,7 +1,7 @@
 // Arbitrary bytes from the board, one line per input, through the real
 // application's port and report: no input may crash, throw or leave bytes
 // of a finished line behind.
-#include "../unit/ofxJSONReportDriver.h"
+#include "ofxJSONReportDriver.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,4 +1,5 @@
 #include "ofApp.h"
+#include "support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,16 +17,15 @@ TEST(ofAppConstruction, FreshObjectHasNothingOpenAndEmptyState) {
     EXPECT_TRUE(app->jsonEl.isNull());
     EXPECT_EQ(app->mouseX, 0);
     EXPECT_EQ(app->mouseY, 0);
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(app->serial.available(), OF_SERIAL_ERROR);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[ error ] ofSerial: available(): serial not inited\n");
+    int available = 0;
+    ConsoleOutput output = consoleOutputOf([&] { available = app->serial.available(); });
+    EXPECT_EQ(available, OF_SERIAL_ERROR);
+    EXPECT_EQ(output.err, "[ error ] ofSerial: available(): serial not inited\n");
     app->~ofApp();
 }
 
 TEST(ofAppConstruction, DestroyingAnObjectThatNeverRanSetupLogsNothing) {
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    { std::unique_ptr<ofBaseApp> app(new ofApp()); }
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ConsoleOutput output = consoleOutputOf([] { std::unique_ptr<ofBaseApp> app(new ofApp()); });
+    EXPECT_EQ(output.out, "");
+    EXPECT_EQ(output.err, "");
 }

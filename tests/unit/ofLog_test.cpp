@@ -1,4 +1,5 @@
 #include "ofLog.h"
+#include "support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,22 +13,6 @@ struct LogCase {
     bool toStandardError;
     std::function<void()> emit;
 };
-
-struct CapturedLog {
-    std::string out;
-    std::string err;
-};
-
-template <class Statement>
-CapturedLog capture(Statement statement) {
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    statement();
-    CapturedLog captured;
-    captured.out = testing::internal::GetCapturedStdout();
-    captured.err = testing::internal::GetCapturedStderr();
-    return captured;
-}
 
 class LogLevelGuard {
 public:
@@ -57,33 +42,33 @@ TEST(ofLog, EveryLevelWithAndWithoutModuleHasTheConsoleFormatAndStream) {
     LogLevelGuard everything(OF_LOG_VERBOSE);
     for (const LogCase& c : cases) {
         SCOPED_TRACE(c.expectedLine);
-        CapturedLog log = capture(c.emit);
+        ConsoleOutput log = consoleOutputOf(c.emit);
         EXPECT_EQ(c.toStandardError ? log.err : log.out, c.expectedLine);
         EXPECT_EQ(c.toStandardError ? log.out : log.err, "");
     }
 }
 
 TEST(ofLog, BareStatementIsNoticeWithoutModule) {
-    CapturedLog log = capture([] { ofLog() << "btnA: " << "1\n"; });
+    ConsoleOutput log = consoleOutputOf([] { ofLog() << "btnA: " << "1\n"; });
     EXPECT_EQ(log.out, "[notice ] btnA: 1\n\n");
     EXPECT_EQ(log.err, "");
 }
 
 TEST(ofLog, MessageGivenToTheStatementComesBeforeInsertedText) {
-    CapturedLog log = capture([] { ofLog(OF_LOG_WARNING, "given") << " and inserted"; });
+    ConsoleOutput log = consoleOutputOf([] { ofLog(OF_LOG_WARNING, "given") << " and inserted"; });
     EXPECT_EQ(log.out, "[warning] given and inserted\n");
 }
 
 TEST(ofLog, VerboseIsDroppedAtTheDefaultNoticeLevel) {
     EXPECT_EQ(ofGetLogLevel(), OF_LOG_NOTICE);
-    CapturedLog log = capture([] { ofLogVerbose("ofAppRunner") << "GL vendor"; });
+    ConsoleOutput log = consoleOutputOf([] { ofLogVerbose("ofAppRunner") << "GL vendor"; });
     EXPECT_EQ(log.out, "");
     EXPECT_EQ(log.err, "");
 }
 
 TEST(ofLog, EntriesBelowTheCurrentLevelAreDropped) {
     LogLevelGuard errorsOnly(OF_LOG_ERROR);
-    CapturedLog log = capture([] {
+    ConsoleOutput log = consoleOutputOf([] {
         ofLogNotice("m") << "dropped";
         ofLogWarning("m") << "dropped";
         ofLogError("m") << "kept";

@@ -1,4 +1,5 @@
 #include "ofxJSONElement.h"
+#include "support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,18 +14,13 @@ struct ParseCase {
 };
 
 struct ParseOutcome {
-    bool parses;
-    std::string standardOutput;
-    std::string standardError;
+    bool parses = false;
+    ConsoleOutput output;
 };
 
 ParseOutcome parseCapturingOutput(ofxJSONElement& document, const std::string& text) {
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
     ParseOutcome outcome;
-    outcome.parses = document.parse(text);
-    outcome.standardOutput = testing::internal::GetCapturedStdout();
-    outcome.standardError = testing::internal::GetCapturedStderr();
+    outcome.output = consoleOutputOf([&] { outcome.parses = document.parse(text); });
     return outcome;
 }
 
@@ -91,8 +87,8 @@ TEST(ofxJSONElementParse, ResultAndErrorEntryFollowTheReader) {
         ofxJSONElement document;
         ParseOutcome outcome = parseCapturingOutput(document, c.text);
         EXPECT_EQ(outcome.parses, c.parses);
-        EXPECT_EQ(outcome.standardError, c.standardError);
-        EXPECT_EQ(outcome.standardOutput, "");
+        EXPECT_EQ(outcome.output.err, c.standardError);
+        EXPECT_EQ(outcome.output.out, "");
     }
 }
 
@@ -108,7 +104,7 @@ TEST(ofxJSONElementParse, NothingOfAnEarlierTextCarriesOver) {
     ofxJSONElement document;
     ASSERT_FALSE(parseCapturingOutput(document, "{\"btnA\":\n").parses);
     ParseOutcome second = parseCapturingOutput(document, "[1 2]\n");
-    EXPECT_EQ(second.standardError, errorEntry("* Line 1, Column 4\n  Missing ',' or ']' in array declaration\n"));
+    EXPECT_EQ(second.output.err, errorEntry("* Line 1, Column 4\n  Missing ',' or ']' in array declaration\n"));
 
     ASSERT_TRUE(parseCapturingOutput(document, "/* before */ {\"btnA\":1,\"x\":2} // after\n").parses);
     ASSERT_TRUE(parseCapturingOutput(document, "{\"y\":3}\n").parses);

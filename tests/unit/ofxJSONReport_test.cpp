@@ -1,8 +1,11 @@
 #include "ofxJSONReportDriver.h"
+#include "support/ConsoleCapture.h"
+#include "support/StandardStreamsRedirect.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace {
@@ -91,19 +94,11 @@ const ReportCase reportCases[] = {
 };
 
 // Both standard streams of the process, into one file, so that their
-// order can be seen; std::cout and std::cerr write through these descriptors.
+// order can be seen.
 class CombinedOutput {
 public:
-    CombinedOutput() : file(std::tmpfile()), savedOut(dup(1)), savedErr(dup(2)) {
-        dup2(fileno(file.get()), 1);
-        dup2(fileno(file.get()), 2);
-    }
-    CombinedOutput(const CombinedOutput&) = delete;
-    CombinedOutput& operator=(const CombinedOutput&) = delete;
-    ~CombinedOutput() { restore(); }
-
     std::string text() {
-        restore();
+        redirect.restore();
         std::rewind(file.get());
         std::string contents;
         for (int c; (c = std::fgetc(file.get())) != EOF;) {
@@ -113,22 +108,11 @@ public:
     }
 
 private:
-    void restore() {
-        if (savedOut >= 0) {
-            dup2(savedOut, 1);
-            dup2(savedErr, 2);
-            ::close(savedOut);
-            ::close(savedErr);
-            savedOut = savedErr = -1;
-        }
-    }
-
     struct FileCloser {
         void operator()(std::FILE* f) const { std::fclose(f); }
     };
-    std::unique_ptr<std::FILE, FileCloser> file;
-    int savedOut;
-    int savedErr;
+    std::unique_ptr<std::FILE, FileCloser> file{std::tmpfile()};
+    StandardStreamsRedirect redirect{fileno(file.get())};
 };
 
 }  // namespace
@@ -142,11 +126,9 @@ protected:
 TEST_F(ofxJSONReport, EachLineGivesExactlyItsOutput) {
     for (const ReportCase& c : reportCases) {
         SCOPED_TRACE(c.line.substr(0, 40));
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        board.send(*app, c.line);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.standardOutput);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.standardError);
+        ConsoleOutput output = consoleOutputOf([&] { board.send(*app, c.line); });
+        EXPECT_EQ(output.out, c.standardOutput);
+        EXPECT_EQ(output.err, c.standardError);
         EXPECT_EQ(app->json, "");
         EXPECT_EQ(app->lastChar, '\n');
     }
@@ -175,9 +157,7 @@ TEST_F(ofxJSONReport, DocumentKeepsWhatTheMemberAccessLeft) {
     };
     for (const DocumentCase& c : cases) {
         SCOPED_TRACE(c.line);
-        testing::internal::CaptureStdout();
-        board.send(*app, c.line);
-        testing::internal::GetCapturedStdout();
+        consoleOutputOf([&] { board.send(*app, c.line); });
         Json::Value expected;
         ASSERT_TRUE(Json::Reader().parse(c.document, expected));
         EXPECT_EQ(static_cast<const Json::Value&>(app->jsonEl), expected);

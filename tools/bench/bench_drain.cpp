@@ -2,8 +2,8 @@
 // into the line buffer, one count query and one read a byte, against the 960
 // bytes per second a 9600-baud line delivers (10 bit times a byte). The bytes
 // hold no line feed, so no report runs and the figure is the drain alone.
-#include "../../tests/unit/ofSerialTestSupport.h"
 #include "ofApp.h"
+#include "support/PseudoTerminal.h"
 
 #include <benchmark/benchmark.h>
 
