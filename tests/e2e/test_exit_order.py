@@ -25,7 +25,8 @@ class ExitOrder(unittest.TestCase):
             "setup update-listeners=1",
             "main returns",
             "exit window-gone=1 update-listeners=1",
-            "destroyed update-listeners=0",
+            "after exit callback update-listeners=0",
+            "destroyed",
         ])
 
     def test_close_request_finishes_the_pass_then_ends_once(self):
@@ -36,7 +37,8 @@ class ExitOrder(unittest.TestCase):
             "update update-listeners=1",
             "main returns",
             "exit window-gone=1 update-listeners=1",
-            "destroyed update-listeners=0",
+            "after exit callback update-listeners=0",
+            "destroyed",
         ])
 
     def test_exception_out_of_update_aborts_without_exit_steps(self):

@@ -5,6 +5,7 @@
 //   exit_order_probe close    asks the window to close in the first update
 //   exit_order_probe throw    lets an exception out of the first update
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -41,14 +42,20 @@ public:
         const bool windowGone = ofGetWindowPtr()->getGLFWWindow() == nullptr;
         report(std::string("exit window-gone=") + (windowGone ? "1" : "0"));
     }
-    ~ExitOrderProbe() override { report("destroyed"); }
+    // Static objects of the platform may already be gone here, so nothing of it is used.
+    ~ExitOrderProbe() override { std::cout << "destroyed" << std::endl; }
 };
+
+// Registered before the platform's exit callback, so it runs after it and
+// before any static object of the platform is destroyed.
+void reportAfterExitCallback() { report("after exit callback"); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     mode = argc > 1 ? argv[1] : "";
     ofSetupOpenGL(1024, 768, OF_WINDOW);
+    std::atexit(reportAfterExitCallback);
     ofRunApp(new ExitOrderProbe());
     std::cout << "main returns" << std::endl;
     return 0;
