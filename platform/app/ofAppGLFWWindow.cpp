@@ -53,9 +53,13 @@ bool ofAppGLFWWindow::setupOpenGL(int w, int h, int) {
     glfwShowWindow(windowP);
     glfwMakeContextCurrent(windowP);
 
-    glfwGetWindowSize(windowP, &windowW, &windowH);
+    // Where the framebuffer has more pixels than the window has screen
+    // coordinates, pointer positions and sizes are scaled to pixels.
+    int windowW = 0;
+    int windowH = 0;
     int framebufferW = 0;
     int framebufferH = 0;
+    glfwGetWindowSize(windowP, &windowW, &windowH);
     glfwGetFramebufferSize(windowP, &framebufferW, &framebufferH);
     if (windowW > 0 && framebufferW != windowW) {
         pixelScreenCoordScale = framebufferW / windowW;
@@ -123,8 +127,6 @@ void ofAppGLFWWindow::error_cb(int errorCode, const char* description) {
 }
 
 void ofAppGLFWWindow::resize_cb(GLFWwindow*, int w, int h) {
-    instance->windowW = w;
-    instance->windowH = h;
     const int scale = instance->pixelScreenCoordScale;
     ofNotifyWindowResized(w * scale, h * scale);
 }

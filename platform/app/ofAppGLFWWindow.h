@@ -51,8 +51,6 @@ private:
 
     GLFWwindow* windowP = nullptr;
     int samples = 4;
-    int windowW = 0;
-    int windowH = 0;
     int pixelScreenCoordScale = 1;
     bool buttonPressed = false;
     int buttonInUse = 0;

@@ -14,7 +14,6 @@ public:
 
     // Sets the background colour and clears colour and depth to it at once.
     void background(const Color& color);
-    Color getBackgroundColor() const { return bgColor; }
     bool bClearBg() const { return bBackgroundAuto; }
 
     void setupGraphicDefaults();

@@ -17,6 +17,10 @@ def x_tool(*args):
                           capture_output=True, text=True, check=True).stdout
 
 
+# How ImageMagick may name the background colour, grey 200 in every channel.
+GREY_200 = ("gray(200)", "grey(200)", "srgb(200,200,200)")
+
+
 def window_pixels(window_id, points):
     """The (r, g, b) of the window's pixels at the given points, from a screenshot."""
     with tempfile.TemporaryDirectory() as directory:
@@ -58,7 +62,18 @@ class Window(unittest.TestCase):
         time.sleep(0.5)
         corners = [(0, 0), (1023, 0), (0, 767), (1023, 767), (512, 384)]
         for colour in window_pixels(self.window_id, corners):
-            self.assertIn(colour, ("gray(200)", "grey(200)", "srgb(200,200,200)"))
+            self.assertIn(colour, GREY_200)
+
+    def test_a_resized_window_is_grey_all_over(self):
+        for width, height in ((1200, 900), (640, 480)):
+            with self.subTest(size=(width, height)):
+                self.program.xdotool("windowsize", "--sync", self.window_id, str(width), str(height))
+                time.sleep(0.5)
+                info = x_tool("xwininfo", "-id", self.window_id)
+                self.assertRegex(info, r"Width: %d\b" % width)
+                corners = [(0, 0), (width - 1, 0), (0, height - 1), (width - 1, height - 1)]
+                for colour in window_pixels(self.window_id, corners):
+                    self.assertIn(colour, GREY_200)
 
     def test_escape_ends_the_program_with_status_0(self):
         self.program.focus()
