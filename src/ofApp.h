@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ofMain.h"
-#include "ofxJSONElement.h"
+#include "ofxJSON.h"
 
 class ofApp : public ofBaseApp {
 public:
