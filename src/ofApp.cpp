@@ -40,6 +40,7 @@ void reportCompleteLines(ofxJSONElement& jsonEl, std::string& json) {
 //--------------------------------------------------------------
 void ofApp::setup() {
     serial.listDevices();
+    // Fetched once more and never read: only the listing shows the devices.
     std::vector<ofSerialDeviceInfo> deviceList = serial.getDeviceList();
 
     int baud = 9600;
