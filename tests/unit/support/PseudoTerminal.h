@@ -4,12 +4,15 @@
 
 #include "FileDescriptor.h"
 
+#include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 
+#include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -58,15 +61,25 @@ public:
     }
 
     // Writes the bytes as the board would; a piece the line discipline holds
-    // whole, so the write cannot block.
+    // whole. A non-blocking master may still refuse a write for a moment
+    // while the terminal moves earlier bytes on; it is offered again once
+    // there is room.
     void send(const std::string& bytes) const {
         if (bytes.size() > heldAtOnce) {
             throw std::length_error("more bytes than the terminal holds at once");
         }
         for (std::size_t sent = 0; sent < bytes.size();) {
             ssize_t written = ::write(master(), bytes.data() + sent, bytes.size() - sent);
+            if (written < 0 && errno == EAGAIN) {
+                pollfd room{master(), POLLOUT, 0};
+                if (poll(&room, 1, 5000) != 1) {
+                    throw std::runtime_error("the terminal took no more of the board's bytes");
+                }
+                continue;
+            }
             if (written <= 0) {
-                throw std::runtime_error("the board's bytes could not be written");
+                throw std::runtime_error(std::string("the board's bytes could not be written: ") +
+                                         std::strerror(errno));
             }
             sent += static_cast<std::size_t>(written);
         }
