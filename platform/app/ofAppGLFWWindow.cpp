@@ -3,8 +3,6 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
-#include <cmath>
-
 #include "ofAppGLFWIcon.h"
 #include "ofAppRunner.h"
 #include "ofEvents.h"

@@ -4,7 +4,6 @@
 #pragma once
 
 struct GLFWwindow;
-class ofGLRenderer;
 
 class ofAppGLFWWindow {
 public:
