@@ -44,32 +44,45 @@ def wait_until(condition, timeout, interval=0.02):
         time.sleep(interval)
 
 
-class Xvfb:
-    """An X server on a display number no other server holds."""
+def read_line(fd, timeout):
+    """Reads fd up to its first line feed; the text before it, or None when
+    the line is not complete within timeout seconds or the writer ends first."""
+    deadline = time.monotonic() + timeout
+    data = b""
+    while b"\n" not in data:
+        remaining = deadline - time.monotonic()
+        if remaining <= 0 or not select.select([fd], [], [], remaining)[0]:
+            return None
+        chunk = os.read(fd, 64)
+        if not chunk:
+            return None
+        data += chunk
+    return data.split(b"\n", 1)[0].decode()
 
-    def __init__(self):
+
+class Xvfb:
+    """An X server of the caller's own, on the first display number free.
+
+    Xvfb writes the number it took to -displayfd, and the line feed after it
+    in a write of its own; the pipe stays open until both have come, or the
+    server dies trying to write to a pipe nobody reads."""
+
+    def __init__(self, *extra_args):
         if not shutil.which("Xvfb"):
             skip("Xvfb is not installed")
-        self.proc = None
-        for number in range(100 + os.getpid() % 300, 1000):
-            if os.path.exists("/tmp/.X11-unix/X%d" % number) or os.path.exists("/tmp/.X%d-lock" % number):
-                continue
-            read_end, write_end = os.pipe()
-            proc = subprocess.Popen(
-                ["Xvfb", ":%d" % number, "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                 "-displayfd", str(write_end)],
-                pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            os.close(write_end)
-            ready, _, _ = select.select([read_end], [], [], 10)
-            announced = os.read(read_end, 64) if ready else b""
-            os.close(read_end)
-            if announced.strip():
-                self.proc = proc
-                self.display = ":" + announced.decode().strip()
-                return
-            proc.kill()
-            proc.wait()
-        skip("Xvfb could not start")
+        read_end, write_end = os.pipe()
+        self.proc = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+             *extra_args],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = read_line(read_end, 10)
+        os.close(read_end)
+        if not number:
+            self.proc.kill()
+            self.proc.wait()
+            skip("Xvfb did not announce a display within 10 s")
+        self.display = ":" + number
 
     def stop(self):
         self.proc.terminate()
