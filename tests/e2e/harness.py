@@ -291,9 +291,13 @@ def main():
     binary = os.path.abspath(options.binary)
     if not shutil.which("xdotool"):
         skip("xdotool is not installed")
+    # Only a namespace that cannot be had is a reason to skip; a private /dev
+    # that fails once made is a fault.
     check = subprocess.run([PRIVATE_DEV, "--", "true"], capture_output=True, text=True)
+    if check.returncode == SKIPPED:
+        skip(check.stderr.strip())
     if check.returncode != 0:
-        skip(check.stderr.strip() or "no private /dev can be made here")
+        sys.exit("private-dev failed (%d): %s" % (check.returncode, check.stderr.strip()))
     server = Xvfb()
     display = server.display
     try:
