@@ -7,6 +7,7 @@ exits 77 (skipped) when what they need cannot be had here.
 """
 
 import argparse
+import fcntl
 import os
 import select
 import shutil
@@ -156,10 +157,12 @@ class Program:
     private_dev: False runs the binary directly, for cases that never reach the port.
     program: another executable to run in quillmere's place (a test probe).
     closed_stdout: standard output is a pipe whose reader has already gone.
+    terminal: a Board whose slave becomes standard input and the controlling
+      terminal, in a session of the program's own, as in a terminal window.
     """
 
     def __init__(self, board=None, entries=(), args=(), env=None, private_dev=True, cwd=None,
-                 program=None, closed_stdout=False):
+                 program=None, closed_stdout=False, terminal=None):
         command = [program or binary, *args]
         if private_dev:
             prefix = [PRIVATE_DEV]
@@ -177,8 +180,13 @@ class Program:
         if closed_stdout:
             read_end, stdout = os.pipe()
             os.close(read_end)
-        self.proc = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=stdout,
-                                     stderr=subprocess.PIPE, env=environment, cwd=cwd)
+        session = {}
+        if terminal is not None:
+            session = dict(start_new_session=True,
+                           preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
+        self.proc = subprocess.Popen(command, stdout=stdout, stderr=subprocess.PIPE, env=environment, cwd=cwd,
+                                     stdin=subprocess.DEVNULL if terminal is None else terminal.slave,
+                                     **session)
         if closed_stdout:
             os.close(stdout)
         streams = [(self.proc.stderr, self.stderr)]
