@@ -66,7 +66,11 @@ class Xvfb:
 
     Xvfb writes the number it took to -displayfd, and the line feed after it
     in a write of its own; the pipe stays open until both have come, or the
-    server dies trying to write to a pipe nobody reads."""
+    server dies trying to write to a pipe nobody reads.
+
+    -noreset: by default the server resets each time its last client leaves,
+    and a client that connects during that reset (the program, while a test
+    polls for its window with xdotool) is dropped: "Failed to open display"."""
 
     def __init__(self, *extra_args):
         if not shutil.which("Xvfb"):
@@ -74,7 +78,7 @@ class Xvfb:
         read_end, write_end = os.pipe()
         self.proc = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-             *extra_args],
+             "-noreset", *extra_args],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         number = read_line(read_end, 10)
