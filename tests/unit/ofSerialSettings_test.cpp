@@ -197,11 +197,7 @@ TEST(ofSerialSettings, RefusedChangeIsWarnedAboutAndThePortStillCountsAsOpen) {
         std::_Exit(WIFEXITED(status) ? WEXITSTATUS(status) : EXIT_FAILURE);
     }
     writeEnd.reset();
-    std::string output;
-    char chunk[256];
-    for (ssize_t got; (got = read(readEnd.get(), chunk, sizeof chunk)) > 0;) {
-        output.append(chunk, static_cast<std::size_t>(got));
-    }
+    std::string output = readToEnd(readEnd.get());
     int status = 0;
     ASSERT_EQ(waitpid(sessionLeader, &status, 0), sessionLeader);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == EXIT_SUCCESS);
