@@ -81,7 +81,9 @@ class Window(unittest.TestCase):
 
 class TerminationSignals(unittest.TestCase):
     """The program runs with room for a core, so that a signal it failed to
-    catch would leave one where the kernel puts cores."""
+    catch would leave one where the kernel puts cores. Where no core could
+    be seen (piped to a crash collector, say), it gets no room, and the
+    tests say that they could not look."""
 
     def run_and_signal(self, *signals, board=None):
         """The exit status after the signals, sent once the window is up, and
@@ -90,7 +92,7 @@ class TerminationSignals(unittest.TestCase):
         with Board() as own_board, tempfile.TemporaryDirectory() as directory:
             cores = harness.Cores(directory)
             self.cores_unseen = cores.unseen
-            program = Program(board=board or own_board, cwd=directory, dump_core=True)
+            program = Program(board=board or own_board, cwd=directory, dump_core=not cores.unseen)
             try:
                 program.wait_for(b"sucessfully @ 9600 bps")
                 program.window()
