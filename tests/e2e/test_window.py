@@ -37,6 +37,19 @@ def window_pixels(window_id, points):
         return colours
 
 
+def settled_pixels(window_id, points, names, timeout=10):
+    """The window's colours at the points once all of them are among names,
+    as they are after the passes that follow a start or a resize; the last
+    ones seen when that does not come within timeout seconds."""
+    colours = []
+
+    def all_named():
+        colours[:] = window_pixels(window_id, points)
+        return all(colour in names for colour in colours)
+    harness.wait_until(all_named, timeout, 0.2)
+    return colours
+
+
 class Window(unittest.TestCase):
     def setUp(self):
         self.board = Board()
@@ -61,21 +74,18 @@ class Window(unittest.TestCase):
         self.assertGreater(int(size.group(1)) * int(size.group(2)), 0)
 
     def test_window_shows_only_grey_200(self):
-        # Give the loop a few passes so that the first swap has happened.
-        time.sleep(0.5)
         corners = [(0, 0), (1023, 0), (0, 767), (1023, 767), (512, 384)]
-        for colour in window_pixels(self.window_id, corners):
+        for colour in settled_pixels(self.window_id, corners, GREY_200):
             self.assertIn(colour, GREY_200)
 
     def test_a_resized_window_is_grey_all_over(self):
         for width, height in ((1200, 900), (640, 480)):
             with self.subTest(size=(width, height)):
                 self.program.xdotool("windowsize", "--sync", self.window_id, str(width), str(height))
-                time.sleep(0.5)
                 info = x_tool("xwininfo", "-id", self.window_id)
                 self.assertRegex(info, r"Width: %d\b" % width)
                 corners = [(0, 0), (width - 1, 0), (0, height - 1), (width - 1, height - 1)]
-                for colour in window_pixels(self.window_id, corners):
+                for colour in settled_pixels(self.window_id, corners, GREY_200):
                     self.assertIn(colour, GREY_200)
 
 
@@ -170,13 +180,9 @@ class StartUp(unittest.TestCase):
             program.wait_for(b"sucessfully @ 9600 bps")
             board.write(b'{"btnA":1}\n')
             program.wait_for(b"parsingSuccessful: 1\n[notice ] btnA: 1\n")
-            window_id = program.window()
             corners = [(0, 0), (1023, 0), (0, 767), (1023, 767), (512, 384)]
-
-            def all_white():
-                colours = window_pixels(window_id, corners)
-                return colours if all(colour in WHITE for colour in colours) else None
-            self.assertTrue(harness.wait_until(all_white, 10, 0.2), window_pixels(window_id, corners))
+            for colour in settled_pixels(program.window(), corners, WHITE):
+                self.assertIn(colour, WHITE)
             program.signal(signal.SIGTERM)
             self.assertEqual(program.wait(), 0)
         self.assertEqual(program.stderr.decode().splitlines(),
