@@ -98,11 +98,15 @@ void forEachAppBinding(ofBaseApp* app, Bind bind) {
     bind(events.fileDragEvent, app, &ofBaseApp::dragged);
 }
 
+// Without SA_RESTART, so that a write blocked on a standard output nobody
+// reads is cut short and the loop gets to its test. The stream then stays in
+// its error state for the rest of that pass, so the pass cannot block on it
+// again. The X connection and GLFW retry their own interrupted calls.
 void installSignalHandler() {
     struct sigaction action {};
     action.sa_handler = sighandler;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
+    action.sa_flags = 0;
     for (int signal : terminationSignals) {
         sigaction(signal, &action, nullptr);
     }

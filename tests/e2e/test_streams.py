@@ -1,9 +1,14 @@
 """Standard streams under abuse, through the real binary in a private /dev: a
-stream closed as a descriptor. The program runs as usual, ends with status 0
-on SIGTERM with the port's settings put back, and loses only what could not
-be written."""
+stream closed as a descriptor, standard output a pipe nobody reads. Each time
+the program runs as usual, ends with status 0 on SIGTERM with the port's
+settings put back, and loses only what could not be written."""
 
+import array
+import fcntl
+import os
 import signal
+import termios
+import threading
 import unittest
 
 import harness
@@ -83,6 +88,119 @@ class ClosedStream(unittest.TestCase):
                     self.assertTrue(program.stderr.startswith(UNABLE), bytes(program.stderr[:200]))
                     rest = bytes(program.stderr[len(UNABLE):])
                     self.assertEqual(rest, NOT_INITED * rest.count(NOT_INITED))
+
+
+def waiting_bytes(fd):
+    count = array.array("i", [0])
+    fcntl.ioctl(fd, termios.FIONREAD, count)
+    return count[0]
+
+
+def blocked_writing_stdout(pid):
+    """Whether the process's main thread sleeps in a write to descriptor 1."""
+    with open("/proc/%d/syscall" % pid) as syscall, open("/proc/%d/stat" % pid) as stat:
+        call = syscall.read().split()
+        state = stat.read().rsplit(")", 1)[1].split()[0]
+    return call[:2] == ["1", "0x1"] and state == "S"
+
+
+class Feeder:
+    """Sends numbered lines to the board until stopped, never blocking, a few
+    milliseconds apart: a pass drains the port for as long as bytes keep
+    coming, and reports its lines only once it ends."""
+
+    def __init__(self, board):
+        self.board = board
+        self.sent = 0
+        self._stop = threading.Event()
+        os.set_blocking(board.master, False)
+        self._thread = threading.Thread(target=self._run, daemon=True)
+        self._thread.start()
+
+    @staticmethod
+    def line(seq):
+        # Long enough to fill the pipe soon; each report's writes stay within
+        # the size a pipe takes whole or not at all.
+        return b'{"btnA":%d,"seq":%d,"pad":"%s"}\n' % (seq % 2, seq, b"x" * 400)
+
+    def _run(self):
+        while not self._stop.is_set():
+            view = memoryview(self.line(self.sent))
+            while view and not self._stop.is_set():
+                try:
+                    view = view[os.write(self.board.master, view):]
+                except BlockingIOError:
+                    self._stop.wait(0.005)
+            if not view:
+                self.sent += 1
+                self._stop.wait(0.005)
+
+    def stop(self):
+        self._stop.set()
+        self._thread.join()
+
+
+class StalledPipe(unittest.TestCase):
+    """Standard output a pipe that nobody reads: once it is full, the write
+    blocks; SIGTERM still ends the program within the pass."""
+
+    def test_a_termination_signal_ends_a_blocked_write(self):
+        cases = [  # signal, exit status, whether the settings are put back
+            (signal.SIGTERM, 0, True),
+            (signal.SIGUSR1, -signal.SIGUSR1, False),
+        ]
+        for number, status, put_back in cases:
+            # Raw, so that the count of waiting bytes stays cheap and each pass
+            # drains the port quickly between two lines.
+            with self.subTest(signal=signal.Signals(number).name), Board(raw=True) as board:
+                read_end, write_end = os.pipe()
+                self.addCleanup(os.close, read_end)
+                before = board.attrs()
+                program = Program(board=board, stdout=write_end)
+                os.close(write_end)
+                self.addCleanup(program.stop)
+                feeder = Feeder(board)
+                try:
+                    pid = program.proc.pid
+                    blocked = harness.wait_until(
+                        lambda: waiting_bytes(read_end) > 32768 and blocked_writing_stdout(pid), 60)
+                except PermissionError as error:
+                    self.skipTest("cannot see where the program waits: %s" % error)
+                finally:
+                    feeder.stop()
+                self.assertTrue(blocked, "the program never blocked on the full pipe")
+                during = board.attrs()
+                program.signal(number)
+                self.assertEqual(program.wait(), status)
+                self.assertEqual(board.attrs(), before if put_back else during)
+                self.assertEqual(bytes(program.stderr), b"")
+                # What the pipe holds is the start of the reports, cut between two writes.
+                stalled = os.read(read_end, 1 << 20)
+                self.assertGreater(len(stalled), 32768)
+                expected = OPENING + OPENED + b"".join(
+                    reported(Feeder.line(seq), b"%d" % (seq % 2)) for seq in range(feeder.sent))
+                self.assertTrue(expected.startswith(stalled), stalled[-300:])
+                self.assertTrue(stalled.endswith(b"\n"), stalled[-300:])
+
+    def test_a_burst_of_termination_signals_ends_it_once_with_status_0(self):
+        # Every blocking call the loop and the exit make (X, GLFW, the port)
+        # is interrupted over and over and must go on as before.
+        with Board() as board:
+            before = board.attrs()
+            program = Program(board=board)
+            self.addCleanup(program.stop)
+            program.wait_for(OPENED)
+            board.write(GOOD_LINE * 20)
+            program.wait_for(reported(GOOD_LINE, b"1") * 20)
+            sent = 0
+            while program.proc.poll() is None:
+                program.signal(signal.SIGTERM)
+                sent += 1
+            self.assertEqual(program.wait(), 0)
+            self.assertGreater(sent, 1)
+            self.assertEqual(board.attrs(), before)
+            self.assertEqual(bytes(program.stdout), OPENING + OPENED + reported(GOOD_LINE, b"1") * 20)
+            self.assertEqual(bytes(program.stderr), b"")
 
 
 if __name__ == "__main__":
