@@ -1,12 +1,15 @@
 """Standard streams under abuse, through the real binary in a private /dev: a
-stream closed as a descriptor, standard output a pipe nobody reads. Each time
-the program runs as usual, ends with status 0 on SIGTERM with the port's
-settings put back, and loses only what could not be written."""
+stream closed as a descriptor, standard output a pipe nobody reads, standard
+output on a full disk. Each time the program runs as usual, ends with status
+0 on SIGTERM with the port's settings put back, and loses only what could not
+be written."""
 
 import array
 import fcntl
 import os
+import shlex
 import signal
+import tempfile
 import termios
 import threading
 import unittest
@@ -201,6 +204,50 @@ class StalledPipe(unittest.TestCase):
             self.assertEqual(board.attrs(), before)
             self.assertEqual(bytes(program.stdout), OPENING + OPENED + reported(GOOD_LINE, b"1") * 20)
             self.assertEqual(bytes(program.stderr), b"")
+
+
+class FullDisk(unittest.TestCase):
+    """Standard output a file on a full disk (a small tmpfs of the program's
+    own mount namespace): the reports of that time are lost, and once space
+    is freed the later ones arrive in the file."""
+
+    def test_later_reports_arrive_once_space_is_freed(self):
+        directory = tempfile.mkdtemp(prefix="quillmere-full.")
+        self.addCleanup(os.rmdir, directory)
+        place = shlex.quote(directory)
+        shell = ("mount -n -t tmpfs -o size=64k quillmere-full %s && "
+                 "{ dd if=/dev/zero of=%s/filler bs=4096 2>/dev/null; true; } && "
+                 'exec "$@" >%s/stdout' % (place, place, place))
+        with Board() as board:
+            before = board.attrs()
+            program = Program(board=board, shell=shell)
+            self.addCleanup(program.stop)
+            # The program's mount namespace, seen from here.
+            inside = "/proc/%d/root%s" % (program.proc.pid, directory)
+            output = os.path.join(inside, "stdout")
+            self.assertTrue(harness.wait_until(lambda: os.path.exists(output), 15), "no output file")
+            self.assertEqual(os.statvfs(inside).f_bavail, 0)
+
+            first = b'{"btnA":1}\n'
+            board.write(first + BAD_LINE)
+            program.wait_for(BAD_ENTRY, stream="stderr")
+            self.assertEqual(os.path.getsize(output), 0)
+
+            os.unlink(os.path.join(inside, "filler"))
+            second = b'{"btnA":2}\n'
+            board.write(second + BAD_LINE)
+            program.wait_for(BAD_ENTRY * 2, stream="stderr")
+            expected = reported(second, b"2") + reported_failed(BAD_LINE)
+
+            def written():
+                with open(output, "rb") as file:
+                    return file.read()
+            harness.wait_until(lambda: written() == expected, 10)
+            self.assertEqual(written(), expected)
+
+            end_with_sigterm(self, program)
+            self.assertEqual(board.attrs(), before)
+            self.assertEqual(bytes(program.stderr), BAD_ENTRY * 2)
 
 
 if __name__ == "__main__":
