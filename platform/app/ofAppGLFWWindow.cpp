@@ -10,6 +10,8 @@
 #include "ofGraphics.h"
 #include "ofLog.h"
 
+#include <iostream>
+
 ofAppGLFWWindow* ofAppGLFWWindow::instance = nullptr;
 
 ofAppGLFWWindow::ofAppGLFWWindow() {
@@ -91,6 +93,14 @@ void ofAppGLFWWindow::runAppViaInfiniteLoop() {
     glfwMakeContextCurrent(windowP);
     ofNotifySetup();
     while (!glfwWindowShouldClose(windowP) && !ofExitRequested()) {
+        // A write that failed (a full disk, a full non-blocking pipe) leaves
+        // its stream in its error state, which would drop every later line;
+        // each pass starts with both streams writable again. Only here, not
+        // after each write: a write cut short by a termination signal keeps
+        // its stream failed for the rest of the pass, which then cannot block
+        // again on the same stalled output before this test ends the loop.
+        std::cout.clear();
+        std::cerr.clear();
         ofNotifyUpdate();
         display();
     }
