@@ -424,6 +424,21 @@ TEST_F(InputCallbacks, FocusLossReleasesHeldKeysWithoutTheirCharacters) {
     XvfbInput::intake();
 }
 
+// Another program's release of the key, sent to the window after the focus
+// went, waits behind the focus change; the release GLFW makes for the held
+// key is still without a character.
+TEST_F(InputCallbacks, FocusLossReleaseHasNoCharacterWithTheKeysOwnReleaseBehindIt) {
+    XvfbInput::press(GLFW_KEY_A);
+    XvfbInput::intake();
+    app.calls.clear();
+    XvfbInput::focusNothing();
+    XvfbInput::sendKey(GLFW_KEY_A, false);
+    XvfbInput::intake();
+    EXPECT_EQ(app.calls, (Calls{"keyReleased -1"}));
+    XvfbInput::release(GLFW_KEY_A);
+    XvfbInput::intake();
+}
+
 TEST_F(InputCallbacks, KeysGiveCharactersAgainOnceTheFocusIsBack) {
     XvfbInput::focusNothing();
     XvfbInput::intake();
@@ -456,6 +471,22 @@ TEST_F(InputCallbacks, KeyHeldWhenTheFocusComesLeavesLaterKeysTheirOwnState) {
     XvfbInput::intake();
     EXPECT_EQ(app.calls, (Calls{"keyPressed 2304", "keyPressed 2305", "keyPressed 65", "keyReleased 65",
                                 "keyReleased 2304", "keyReleased 2305"}));
+}
+
+// The release of a key held when the focus came, which GLFW does not
+// report, is not taken for the next release of another key: Caps Lock,
+// locked in between by another program, counts for that one.
+TEST_F(InputCallbacks, ReleaseThatGLFWDropsIsNotTakenForAnotherKeys) {
+    XvfbInput::focusNothing();
+    XvfbInput::press(GLFW_KEY_A);
+    XvfbInput::intake();
+    XvfbInput::focusWindow();
+    XvfbInput::press(GLFW_KEY_Q);
+    XvfbInput::release(GLFW_KEY_A);
+    XkbLockModifiers(XvfbInput::display(), XkbUseCoreKbd, LockMask, LockMask);
+    XvfbInput::release(GLFW_KEY_Q);
+    XvfbInput::intake();
+    EXPECT_EQ(app.calls, (Calls{"keyPressed 113", "keyReleased 81"}));
 }
 
 TEST_F(InputCallbacks, MessageReachesGotMessage) {
