@@ -28,7 +28,8 @@ MODIFIER_CODES = {SHIFT: (2304, 2305), CONTROL: (768, 769), ALT_GR: (1280, 1282)
 class XServer:
     """The test's own connection to the X server: key and button events made
     by the XTEST extension, as a keyboard makes them, and the keyboard group.
-    (xdotool cannot stand in: it sets group 1 around each key it sends.)"""
+    (xdotool cannot stand in: the keys it sends arrive in the first group
+    whatever group is locked.)"""
 
     def __init__(self):
         names = {name: ctypes.util.find_library(name) for name in ("X11", "Xtst")}
