@@ -4,6 +4,7 @@
 #include <GLFW/glfw3.h>
 
 #include "ofAppGLFWIcon.h"
+#include "ofAppGLFWKeysX11.h"
 #include "ofAppRunner.h"
 #include "ofEvents.h"
 #include "ofGLRenderer.h"
@@ -32,6 +33,9 @@ bool ofAppGLFWWindow::setupOpenGL(int w, int h, int) {
         ofLogError("ofAppGLFWWindow") << "couldn't init GLFW";
         return false;
     }
+    // From the first key event the display reads, so that every key the
+    // window gets can be looked up under the state of its own event.
+    ofKeepX11KeyEvents();
     glfwDefaultWindowHints();
     glfwWindowHint(GLFW_RED_BITS, 8);
     glfwWindowHint(GLFW_GREEN_BITS, 8);
@@ -85,8 +89,6 @@ void ofAppGLFWWindow::initializeWindow() {
     glfwSetWindowCloseCallback(windowP, exit_cb);
     glfwSetScrollCallback(windowP, scroll_cb);
     glfwSetDropCallback(windowP, drop_cb);
-    // Caps Lock and Num Lock change the character a key produces.
-    glfwSetInputMode(windowP, GLFW_LOCK_KEY_MODS, GLFW_TRUE);
 }
 
 void ofAppGLFWWindow::runAppViaInfiniteLoop() {
