@@ -230,12 +230,19 @@ class Program:
     private_dev: False runs the binary directly, for cases that never reach the port.
     program: another executable to run in quillmere's place (a test probe).
     closed_stdout: standard output is a pipe whose reader has already gone.
+    shell: a sh command line run in the program's place (inside its private
+        /dev), with the program and its arguments as "$@": 'exec "$@" >&-'
+        starts it with standard output closed.
+    stdout: where standard output goes instead of a pipe that is collected
+        (a descriptor or a file object), as for subprocess.Popen.
     dump_core: a crash leaves a core of up to CORE_LIMIT bytes (Cores tells where).
     """
 
     def __init__(self, board=None, entries=(), args=(), env=None, private_dev=True, cwd=None,
-                 program=None, closed_stdout=False, dump_core=False):
+                 program=None, closed_stdout=False, shell=None, stdout=None, dump_core=False):
         command = [program or binary, *args]
+        if shell is not None:
+            command = ["sh", "-c", shell, "quillmere-shell", *command]
         if private_dev:
             prefix = [PRIVATE_DEV]
             if board is not None:
@@ -251,7 +258,8 @@ class Program:
         environment.update(env or {})
         self.stdout = bytearray()
         self.stderr = bytearray()
-        stdout = subprocess.PIPE
+        if stdout is None:
+            stdout = subprocess.PIPE
         if closed_stdout:
             read_end, stdout = os.pipe()
             os.close(read_end)
