@@ -8,10 +8,21 @@
 #include "support/PseudoTerminal.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <string>
 
 inline bool isOpenDescriptor(int descriptor) { return fcntl(descriptor, F_GETFD) != -1; }
+
+// Everything a child process writes to a pipe, up to its end.
+inline std::string readToEnd(int descriptor) {
+    std::string text;
+    char chunk[256];
+    for (ssize_t got; (got = read(descriptor, chunk, sizeof chunk)) > 0;) {
+        text.append(chunk, static_cast<std::size_t>(got));
+    }
+    return text;
+}
 
 // The port with the fields and the directory forms of its device list in
 // reach of the tests. Made as the program makes it, zero-filled first:
