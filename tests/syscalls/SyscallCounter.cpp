@@ -1,4 +1,5 @@
 #include "SyscallCounter.h"
+#include "ofSerial.h"
 
 #include <dlfcn.h>
 #include <sys/ioctl.h>
@@ -60,4 +61,25 @@ extern "C" int tcsetattr(int fd, int actions, const struct termios* settings) no
         ++counted.settingsApplied;
     }
     return real(fd, actions, settings);
+}
+
+// The application's calls of its port reach these in place of the port's own
+// (the program is linked with --wrap for both); each counts and passes the
+// call on unchanged.
+
+extern "C" int __real__ZN8ofSerial9availableEv(ofSerial* port);
+extern "C" int __real__ZN8ofSerial8readByteEv(ofSerial* port);
+
+extern "C" int __wrap__ZN8ofSerial9availableEv(ofSerial* port) {
+    if (counting) {
+        ++counted.portCountCalls;
+    }
+    return __real__ZN8ofSerial9availableEv(port);
+}
+
+extern "C" int __wrap__ZN8ofSerial8readByteEv(ofSerial* port) {
+    if (counting) {
+        ++counted.portReadCalls;
+    }
+    return __real__ZN8ofSerial8readByteEv(port);
 }
