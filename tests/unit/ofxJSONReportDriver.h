@@ -28,12 +28,15 @@ public:
     }
 
     // Sends the bytes in pieces the terminal holds whole, and after each piece
-    // runs one frame pass once all of it is waiting, so that the passes read
-    // every byte and nothing is left in flight.
+    // runs frame passes once all of it is waiting, until nothing is (a pass
+    // may stop short when it runs long), so that the passes read every byte
+    // and nothing is left in flight.
     void send(ofApp& app, const std::string& bytes) const {
         for (std::size_t sent = 0; sent < bytes.size(); sent += piece) {
             deliver(bytes.substr(sent, piece));
-            app.update();
+            do {
+                app.update();
+            } while (app.serial.available() > 0);
         }
     }
 
