@@ -29,12 +29,12 @@ def report(seq):
     return line + b"\nparsingSuccessful: 1\n[notice ] btnA: %d\n\n" % (seq % 2)
 
 
-def resident_kib(pid, field):
+def resident_kib(pid):
     with open("/proc/%d/status" % pid) as status:
         for line in status:
-            if line.startswith(field + ":"):
+            if line.startswith("VmRSS:"):
                 return int(line.split()[1])
-    raise AssertionError("no %s for process %d" % (field, pid))
+    raise AssertionError("no resident size for process %d" % pid)
 
 
 class OutputTimes:
@@ -101,9 +101,11 @@ class Flood(unittest.TestCase):
             program.wait_for(b"parsingSuccessful: ", timeout=5)
             first = time.monotonic()
             time.sleep(1)
-            settled_kib = resident_kib(program.proc.pid, "VmRSS")
-            time.sleep(max(0.0, started + SECONDS - time.monotonic()))
-            peak_kib = resident_kib(program.proc.pid, "VmHWM")
+            settled_kib = resident_kib(program.proc.pid)
+            largest_kib = settled_kib
+            while time.monotonic() < started + SECONDS:
+                time.sleep(0.1)
+                largest_kib = max(largest_kib, resident_kib(program.proc.pid))
             signalled = time.monotonic()
             program.signal(signal.SIGTERM)
             status = program.wait(30)
@@ -115,12 +117,12 @@ class Flood(unittest.TestCase):
             self.assertEqual(board.attrs(), before)
             gap = times.longest_gap(first, signalled)
             self.assertLess(gap, LONGEST_GAP, "no report for %.0f ms during the flood" % (1000 * gap))
-            self.assertLess(peak_kib - settled_kib, MEMORY_GROWTH_KIB,
-                            "resident memory grew from %d KiB to %d KiB" % (settled_kib, peak_kib))
+            self.assertLess(largest_kib - settled_kib, MEMORY_GROWTH_KIB,
+                            "resident memory grew from %d KiB to %d KiB" % (settled_kib, largest_kib))
             self.check_reports(program)
             print("%s: %d reports, longest gap %.0f ms, SIGTERM to exit %.0f ms, memory %d -> %d KiB"
                   % ("raw" if raw else "line mode", program.stdout.count(b"parsingSuccessful: "),
-                     1000 * gap, 1000 * took, settled_kib, peak_kib))
+                     1000 * gap, 1000 * took, settled_kib, largest_kib))
 
     def test_line_mode_flood_then_sigterm(self):
         self.flood_then_sigterm(raw=False)
