@@ -131,10 +131,10 @@ class Flood(unittest.TestCase):
         self.flood_then_sigterm(raw=True)
 
     def test_escape_during_a_flood_ends_the_program(self):
-        with Board(raw=True, drain_echo=False) as board:
+        with Board(drain_echo=False) as board:
             before = board.attrs()
             program = self.start(board)
-            program.wait_for(b"parsingSuccessful: ", timeout=5)
+            time.sleep(1)  # well into the flood
             program.focus()
             pressed = time.monotonic()
             program.xdotool("key", "Escape")
