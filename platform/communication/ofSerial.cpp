@@ -3,6 +3,7 @@
 #include "ofLog.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -37,6 +38,16 @@ bool ofSerial::setup(std::string portName, int baud) {
 
     ofLogNotice("ofSerial") << "opening " << portName << " @ " << baud << " bps";
     fd = ::open(portName.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    // A second reader of the board would split its lines with the first and
+    // could put the wrong settings back at the end, so the port is taken for
+    // this process alone, as serial tools do; one that is taken counts as
+    // not opened, before any of its settings is read or changed. A device
+    // that cannot be locked at all is used as it is.
+    if (fd != -1 && flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        logLastError<ofLogWarning>("setup(): port is in use: ");
+        ::close(fd);
+        fd = -1;
+    }
     if (fd == -1) {
         ofLogError("ofSerial") << "unable to open " << portName;
         return false;

@@ -33,6 +33,8 @@ public:
     void listDevices();
     std::vector<ofSerialDeviceInfo> getDeviceList();
 
+    // Opens the port for this process alone (an exclusive lock) and sets
+    // the line up. False when it cannot be opened or another holds it.
     bool setup(std::string portName, int baud);
     int available();
     int readByte();

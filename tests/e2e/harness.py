@@ -156,11 +156,18 @@ class Program:
     private_dev: False runs the binary directly, for cases that never reach the port.
     program: another executable to run in quillmere's place (a test probe).
     closed_stdout: standard output is a pipe whose reader has already gone.
+    shell: a sh command line run in the program's place (inside its private
+        /dev), with the program and its arguments as "$@": 'exec "$@" >&-'
+        starts it with standard output closed.
+    stdout: where standard output goes instead of a pipe that is collected
+        (a descriptor or a file object), as for subprocess.Popen.
     """
 
     def __init__(self, board=None, entries=(), args=(), env=None, private_dev=True, cwd=None,
-                 program=None, closed_stdout=False):
+                 program=None, closed_stdout=False, shell=None, stdout=None):
         command = [program or binary, *args]
+        if shell is not None:
+            command = ["sh", "-c", shell, "quillmere-shell", *command]
         if private_dev:
             prefix = [PRIVATE_DEV]
             if board is not None:
@@ -173,7 +180,8 @@ class Program:
         environment.update(env or {})
         self.stdout = bytearray()
         self.stderr = bytearray()
-        stdout = subprocess.PIPE
+        if stdout is None:
+            stdout = subprocess.PIPE
         if closed_stdout:
             read_end, stdout = os.pipe()
             os.close(read_end)

@@ -1,5 +1,6 @@
 #include "ofApp.h"
 #include "ofSerialTestSupport.h"
+#include "ofxJSONReportDriver.h"
 
 #include <sys/stat.h>
 
@@ -94,7 +95,7 @@ struct AppOnBoard {
             passesWhileSending(pass);
             break;
         case Feed::moreThanOnePassTakes:
-            passesOverAFullPipe(pass.bytes);
+            passesOverAFullPipe(pass.bytes, pass.json);
             break;
         case Feed::unreadable:
             unreadablePassWith(pass.bytes);
@@ -115,10 +116,10 @@ struct AppOnBoard {
         } while (sent < piece.size());
     }
 
+    // At least one pass, which may find nothing waiting.
     void runPassesWhileWaiting() {
-        do {
-            app->update();
-        } while (app->serial.available() > 0);
+        app->update();
+        PseudoTerminalBoard::runPassesUntilDrained(*app);
     }
 
     // The board writes while the passes run. A terminal hands bytes on a
@@ -134,15 +135,11 @@ struct AppOnBoard {
             }
             allSent = true;
         });
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!(allSent && app->json == pass.json && app->serial.available() <= 0) &&
-               std::chrono::steady_clock::now() < deadline) {
-            app->update();
-        }
+        runPassesUntilAllRead(allSent, pass.json);
         writer.join();
     }
 
-    void passesOverAFullPipe(const std::string& bytes) {
+    void passesOverAFullPipe(const std::string& bytes, const std::string& lastPartialLine) {
         int ends[2];
         ASSERT_EQ(pipe(ends), 0);
         FileDescriptor readEnd(ends[0]);
@@ -150,6 +147,9 @@ struct AppOnBoard {
         fcntl(readEnd.get(), F_SETFL, O_NONBLOCK);
         int held = fcntl(writeEnd.get(), F_SETPIPE_SZ, 1 << 20);
         ASSERT_GT(held, 0);
+        int port = portDescriptor();
+        ASSERT_GE(port, 0);
+        ASSERT_EQ(dup2(readEnd.get(), port), port);
         std::atomic<bool> allSent{false};
         std::thread writer([&] {
             for (std::size_t at = 0; at < bytes.size();) {
@@ -165,16 +165,22 @@ struct AppOnBoard {
         while (ioctl(readEnd.get(), FIONREAD, &waiting) == 0 && waiting < std::min(held, static_cast<int>(bytes.size()))) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        int port = portDescriptor();
-        ASSERT_GE(port, 0);
-        ASSERT_EQ(dup2(readEnd.get(), port), port);
         app->update();
         firstPassLeftBytesWaiting = app->serial.available() > 0;
-        while (!allSent) {
+        runPassesUntilAllRead(allSent, lastPartialLine);
+        writer.join();
+    }
+
+    // Passes until the board has sent everything and all of it has been
+    // read. What the port counted may be fewer bytes than have arrived since,
+    // so "nothing waiting" is asked only once all has been sent, and the
+    // buffer must hold the flood's last line in progress.
+    void runPassesUntilAllRead(const std::atomic<bool>& allSent, const std::string& lastPartialLine) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!(allSent && app->json == lastPartialLine && app->serial.available() <= 0) &&
+               std::chrono::steady_clock::now() < deadline) {
             app->update();
         }
-        writer.join();
-        runPassesWhileWaiting();
     }
 
     // The port's descriptor is swapped for the write end of a pipe that holds

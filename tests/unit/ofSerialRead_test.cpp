@@ -167,6 +167,7 @@ TEST(ofSerialRead, CloseDropsWhatWasTakenButNotHandedOut) {
     OpenPort next(true);
     ASSERT_TRUE(next.sent("xy"));
     consoleOutputOf([&] {
+        next.port.close();  // it holds the device's lock
         board.port.close();
         board.port.setup(next.pty.path(), 9600);
     });

@@ -193,6 +193,35 @@ TEST(ofSerialSettings, PathThatIsNotATerminalIsWarnedAboutAndStillCountsAsOpen) 
     unlink(regularFile);
 }
 
+TEST(ofSerialSettings, PortHeldByAnotherReaderIsWarnedAboutAndNotOpened) {
+    PseudoTerminal pty;
+    ofSerialUnderTest first{};
+    consoleOutputOf([&] { first.setup(pty.path(), 9600); });
+    ASSERT_TRUE(first.bInited);
+    termios held = pty.settings();
+    // Taken here, so that the second port's descriptor is the one after it.
+    FileDescriptor lowestFree(dup(STDIN_FILENO));
+
+    ofSerialUnderTest second{};
+    bool opened = true;
+    ConsoleOutput output = consoleOutputOf([&] { opened = second.setup(pty.path(), 9600); });
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(output.out, openingLine(pty.path()) + "[warning] ofSerial: setup(): port is in use: " +
+                              std::to_string(EWOULDBLOCK) + " " + std::strerror(EWOULDBLOCK) + "\n");
+    EXPECT_EQ(output.err, "[ error ] ofSerial: unable to open " + pty.path() + "\n");
+    EXPECT_FALSE(second.bInited);
+    EXPECT_EQ(second.fd, -1);
+    EXPECT_FALSE(isOpenDescriptor(lowestFree.get() + 1));
+    EXPECT_EQ(consoleOutputOf([&] { second.close(); }).out, "");
+    expectSameSettings(pty.settings(), held);
+
+    // The lock goes with the first port's descriptor.
+    first.close();
+    ofSerialUnderTest third{};
+    EXPECT_TRUE(consoleOutputOf([&] { opened = third.setup(pty.path(), 9600); }).err.empty());
+    EXPECT_TRUE(opened);
+}
+
 namespace {
 
 void ignoreSignal(int) {}
