@@ -1,4 +1,5 @@
 #include "SyscallCounter.h"
+#include "ofSerial.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -102,4 +103,25 @@ extern "C" int open(const char* path, int flags, ...) {
         requested.opens.push_back({path, flags});
     }
     return real(path, flags, mode);
+}
+
+// The application's calls of its port reach these in place of the port's own
+// (the program is linked with --wrap for both); each counts and passes the
+// call on unchanged.
+
+extern "C" int __real__ZN8ofSerial9availableEv(ofSerial* port);
+extern "C" int __real__ZN8ofSerial8readByteEv(ofSerial* port);
+
+extern "C" int __wrap__ZN8ofSerial9availableEv(ofSerial* port) {
+    if (counting) {
+        ++counted.portCountCalls;
+    }
+    return __real__ZN8ofSerial9availableEv(port);
+}
+
+extern "C" int __wrap__ZN8ofSerial8readByteEv(ofSerial* port) {
+    if (counting) {
+        ++counted.portReadCalls;
+    }
+    return __real__ZN8ofSerial8readByteEv(port);
 }

@@ -1,9 +1,11 @@
 // Counts, while a SyscallCounter lives, the calls the code makes of the
 // C library functions that reach the board's port: the waiting-byte count
 // (FIONREAD), reads, and settings applied. The counts cover every
-// descriptor, so the test does nothing else while one is alive.
-// It also keeps what opens and settings changes asked for, and can stand in
-// for the settings a device reports.
+// descriptor, so the test does nothing else while one is alive. Beside them,
+// the calls the application makes of its port's count and one-byte read,
+// which the port may serve without a system call. It also keeps what opens
+// and settings changes asked for, and can stand in for the settings a
+// device reports.
 #pragma once
 
 #include <termios.h>
@@ -15,6 +17,8 @@ struct SyscallCounts {
     int countQueries = 0;
     int reads = 0;
     int settingsApplied = 0;
+    int portCountCalls = 0;
+    int portReadCalls = 0;
 };
 
 // An open of a path with the flags asked for.
