@@ -155,8 +155,7 @@ TEST(ofSerialSettings, PortHeldByAnotherReaderIsWarnedAboutAndNotOpened) {
     consoleOutputOf([&] { first.setup(pty.path(), 9600); });
     ASSERT_TRUE(first.bInited);
     termios held = pty.settings();
-    // Taken here, so that the second port's descriptor is the one after it.
-    FileDescriptor lowestFree(dup(STDIN_FILENO));
+    const std::set<int> openBefore = openDescriptors();
 
     ofSerialUnderTest second{};
     bool opened = true;
@@ -167,7 +166,7 @@ TEST(ofSerialSettings, PortHeldByAnotherReaderIsWarnedAboutAndNotOpened) {
     EXPECT_EQ(output.err, "[ error ] ofSerial: unable to open " + pty.path() + "\n");
     EXPECT_FALSE(second.bInited);
     EXPECT_EQ(second.fd, -1);
-    EXPECT_FALSE(isOpenDescriptor(lowestFree.get() + 1));
+    EXPECT_EQ(openDescriptors(), openBefore);
     EXPECT_EQ(consoleOutputOf([&] { second.close(); }).out, "");
     expectSameSettings(pty.settings(), held);
 
