@@ -1,13 +1,23 @@
 #include "ofApp.h"
 
+#include <chrono>
 #include <iostream>
 
 namespace {
 
-// Bytes after the last line feed that the buffer holds at most. A board that
-// never sends a line feed would otherwise grow it without end; at the bound
-// the bytes are reported as a line of their own.
+// Bytes a line holds at most before its line feed. A board that never sends
+// a line feed would otherwise grow the buffer without end; at the bound the
+// bytes are reported as a line of their own.
 constexpr std::size_t maxPartialLine = 1 << 20;
+
+// How long one pass may drain the port, reports included. A board on USB
+// can send faster than the lines are reported, so a pass that drained until
+// nothing was waiting might never end: the window would go unpainted and
+// deaf to its close button, Escape and the signals. Two thirds of a 60 Hz
+// refresh leaves the rest of it for drawing, the buffer swap and the window's
+// events, so a flooded window still keeps the display's pace; whatever is
+// still waiting is read in the next pass.
+constexpr std::chrono::milliseconds maxDrainTime{10};
 
 // Parses one line, echoes it with the parse result and logs its "btnA".
 void reportLine(ofxJSONElement& jsonEl, const std::string& line) {
@@ -23,16 +33,6 @@ void reportLine(ofxJSONElement& jsonEl, const std::string& line) {
         }
         ofLog() << "btnA: " << ofToString(btnA);
     }
-}
-
-// Reports every complete line in the buffer, in order, and leaves in it only
-// the bytes after the last line feed.
-void reportCompleteLines(ofxJSONElement& jsonEl, std::string& json) {
-    std::size_t start = 0;
-    for (std::size_t end; (end = json.find('\n', start)) != std::string::npos; start = end + 1) {
-        reportLine(jsonEl, json.substr(start, end + 1 - start));
-    }
-    json.erase(0, start);
 }
 
 }  // namespace
@@ -54,29 +54,24 @@ void ofApp::update() {
     if (serial.available() <= 0) {
         return;
     }
-    // Between passes the buffer holds no line feed, only a partial line.
-    std::size_t partialLength = json.size();
-    bool lineCompleted = false;
-    while (serial.available() > 0) {
+    const auto deadline = std::chrono::steady_clock::now() + maxDrainTime;
+    // Each line is reported as soon as its line feed arrives, so the buffer
+    // never holds more than the line in progress.
+    while (serial.available() > 0 && std::chrono::steady_clock::now() < deadline) {
         int byte = serial.readByte();
         if (byte < 0) {
             break;  // a read error is not data
         }
         lastChar = static_cast<char>(byte);
-        json += ofToString(lastChar);
-        if (lastChar == '\n') {
-            lineCompleted = true;
-            partialLength = 0;
-        } else if (++partialLength == maxPartialLine) {
-            reportCompleteLines(jsonEl, json);
+        if (lastChar != '\n' && json.size() == maxPartialLine) {
             reportLine(jsonEl, json);
             json = "";
-            partialLength = 0;
-            lineCompleted = false;
         }
-    }
-    if (lineCompleted) {
-        reportCompleteLines(jsonEl, json);
+        json += ofToString(lastChar);
+        if (lastChar == '\n') {
+            reportLine(jsonEl, json);
+            json = "";
+        }
     }
 }
 

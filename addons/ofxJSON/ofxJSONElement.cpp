@@ -1,6 +1,9 @@
 #include "ofxJSONElement.h"
 
 #include "ofLog.h"
+#include "ofxJSONLoneMinus.h"
+
+#include <optional>
 
 bool ofxJSONElement::parse(const std::string& text) {
     // A fresh reader per text, so that no error or comment of an earlier
@@ -9,7 +12,17 @@ bool ofxJSONElement::parse(const std::string& text) {
     Json::Value::operator=(Json::Value());
     try {
         if (reader.parse(text, *this, true)) {
-            return true;
+            std::optional<std::size_t> loneMinus = ofxJSONFindLoneMinus(
+                text, static_cast<std::size_t>(getOffsetStart()), static_cast<std::size_t>(getOffsetLimit()));
+            if (!loneMinus) {
+                return true;
+            }
+            // A minus sign without digits is a bad number: the text fails with
+            // the reader's own entry for one, located by the reader at that token.
+            Json::Value token;
+            token.setOffsetStart(static_cast<std::ptrdiff_t>(*loneMinus));
+            token.setOffsetLimit(static_cast<std::ptrdiff_t>(*loneMinus + 1));
+            reader.pushError(token, "'-' is not a number.");
         }
         ofLogError("ofxJSONElement::parse") << "Unable to parse string: " << reader.getFormattedErrorMessages();
     } catch (const Json::Exception& error) {

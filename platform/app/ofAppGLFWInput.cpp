@@ -2,6 +2,7 @@
 // scrolling and dropped files, turned into the platform's notifications.
 #include <GLFW/glfw3.h>
 
+#include "ofAppGLFWDrop.h"
 #include "ofAppGLFWKeys.h"
 #include "ofAppGLFWKeysX11.h"
 #include "ofAppGLFWWindow.h"
@@ -36,27 +37,30 @@ void ofAppGLFWWindow::motion_cb(GLFWwindow*, double x, double y) {
     }
 }
 
-void ofAppGLFWWindow::keyboard_cb(GLFWwindow*, int keycode, int scancode, int action, int mods) {
+void ofAppGLFWWindow::keyboard_cb(GLFWwindow*, int keycode, int scancode, int action, int) {
     const bool pressed = action == GLFW_PRESS || action == GLFW_REPEAT;
+    if (!pressed && action != GLFW_RELEASE) {
+        return;
+    }
     if (pressed) {
         // Only releases follow a focus loss: with a press, key events are real again.
         instance->releasingHeldKeys = false;
     }
-    // The releases GLFW sends for the keys held when the focus went carry no
-    // character, whatever the key would produce.
-    const int character = instance->releasingHeldKeys ? -1 : ofGetX11KeyCharacter(scancode, mods);
+    // The releases GLFW sends for the keys held when the focus went have no
+    // X event of their own and carry no character, whatever the key would produce.
+    const int character = instance->releasingHeldKeys ? -1 : ofGetX11KeyCharacter(scancode, pressed);
     const int key = ofKeyCodeFromGLFW(keycode, character);
     // The record's character code is unsigned: no character (-1) wraps.
     const unsigned int codepoint = static_cast<unsigned int>(character);
     if (pressed) {
         ofNotifyKeyPressed(key, keycode, scancode, codepoint);
-    } else if (action == GLFW_RELEASE) {
+    } else {
         ofNotifyKeyReleased(key, keycode, scancode, codepoint);
     }
 }
 
 // On losing the focus GLFW calls this first and then releases every key
-// still held, with the keys' real scan codes but no modifier state.
+// still held, with the keys' real scan codes.
 void ofAppGLFWWindow::focus_cb(GLFWwindow*, int focused) {
     instance->releasingHeldKeys = focused == GLFW_FALSE;
 }
@@ -67,6 +71,8 @@ void ofAppGLFWWindow::scroll_cb(GLFWwindow*, double, double) {}
 void ofAppGLFWWindow::drop_cb(GLFWwindow*, int count, const char** paths) {
     ofDragInfo drag;
     drag.position = ofPoint(static_cast<float>(ofGetMouseX()), static_cast<float>(ofGetMouseY()), 0);
-    drag.files.assign(paths, paths + count);
+    for (int i = 0; i < count; ++i) {
+        drag.files.push_back(ofDroppedItemPath(paths[i]));
+    }
     ofNotifyDragEvent(drag);
 }

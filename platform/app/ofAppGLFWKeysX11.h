@@ -1,9 +1,17 @@
-// The character a key produces, read from the X server's keyboard map: GLFW
-// gives its key callback no character, and only the X map knows what Shift,
-// Caps Lock and Num Lock make of a key.
+// The character a key produces, read from the X server. GLFW gives its key
+// callback no character, and its modifier bits leave out the keyboard group
+// (the layout in use) and the level-3 shift (AltGr). The X event of a key
+// carries both: its state field is the server's keyboard state just before
+// the key, group included. So the state of every key event is kept as GLFW's
+// display reads it, and the key is looked up under the state of its own event.
 #pragma once
 
-// scancode: the X key code GLFW reports; mods: GLFW's modifier bits of the
-// event (only Shift, Caps Lock and Num Lock count). The Unicode code point
-// the key produces, or -1 when it produces none or GLFW has no X display.
-int ofGetX11KeyCharacter(int scancode, int mods);
+// Starts keeping the key events that GLFW's X display reads. Call it once
+// GLFW is initialised, before a window can get key events.
+void ofKeepX11KeyEvents();
+
+// The Unicode code point that the key event GLFW is reporting now (the key
+// with this X key code, pressed or released) produced under the keyboard
+// state of its own X event, or -1 when it produced none or no such event was
+// read.
+int ofGetX11KeyCharacter(int scancode, bool pressed);

@@ -4,11 +4,14 @@
 #include <GLFW/glfw3.h>
 
 #include "ofAppGLFWIcon.h"
+#include "ofAppGLFWKeysX11.h"
 #include "ofAppRunner.h"
 #include "ofEvents.h"
 #include "ofGLRenderer.h"
 #include "ofGraphics.h"
 #include "ofLog.h"
+
+#include <iostream>
 
 ofAppGLFWWindow* ofAppGLFWWindow::instance = nullptr;
 
@@ -30,6 +33,9 @@ bool ofAppGLFWWindow::setupOpenGL(int w, int h, int) {
         ofLogError("ofAppGLFWWindow") << "couldn't init GLFW";
         return false;
     }
+    // From the first key event the display reads, so that every key the
+    // window gets can be looked up under the state of its own event.
+    ofKeepX11KeyEvents();
     glfwDefaultWindowHints();
     glfwWindowHint(GLFW_RED_BITS, 8);
     glfwWindowHint(GLFW_GREEN_BITS, 8);
@@ -83,14 +89,20 @@ void ofAppGLFWWindow::initializeWindow() {
     glfwSetWindowCloseCallback(windowP, exit_cb);
     glfwSetScrollCallback(windowP, scroll_cb);
     glfwSetDropCallback(windowP, drop_cb);
-    // Caps Lock and Num Lock change the character a key produces.
-    glfwSetInputMode(windowP, GLFW_LOCK_KEY_MODS, GLFW_TRUE);
 }
 
 void ofAppGLFWWindow::runAppViaInfiniteLoop() {
     glfwMakeContextCurrent(windowP);
     ofNotifySetup();
     while (!glfwWindowShouldClose(windowP) && !ofExitRequested()) {
+        // A write that failed (a full disk, a full non-blocking pipe) leaves
+        // its stream in its error state, which would drop every later line;
+        // each pass starts with both streams writable again. Only here, not
+        // after each write: a write cut short by a termination signal keeps
+        // its stream failed for the rest of the pass, which then cannot block
+        // again on the same stalled output before this test ends the loop.
+        std::cout.clear();
+        std::cerr.clear();
         ofNotifyUpdate();
         display();
     }

@@ -1,9 +1,12 @@
 #include "ofAppRunner.h"
 
 #include <GL/glew.h>
+#include <fcntl.h>
 #include <pthread.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 
@@ -14,6 +17,22 @@
 #include "ofLog.h"
 
 namespace {
+
+// A standard stream closed as a descriptor (`quillmere >&-`, `2>&-`) leaves
+// its number free for the next file opened: the X connection would take it,
+// and the log would write into the connection. So each of the three that is
+// closed gets /dev/null before anything else opens a file, and what is
+// written to it is lost, as on a pipe whose reader has gone. The priority
+// runs this before every other initialiser of the program, whatever the link
+// order. A new descriptor takes the lowest free number, and the lower ones
+// are open by then, so /dev/null lands on the one that was closed.
+[[gnu::constructor(101)]] void openNullOnClosedStandardStreams() {
+    for (int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (fcntl(stream, F_GETFD) == -1 && errno == EBADF) {
+            open("/dev/null", O_RDWR);
+        }
+    }
+}
 
 // Writing to a standard output whose reader has gone must fail, not end the
 // program, so SIGPIPE is blocked before main starts.
@@ -79,11 +98,15 @@ void forEachAppBinding(ofBaseApp* app, Bind bind) {
     bind(events.fileDragEvent, app, &ofBaseApp::dragged);
 }
 
+// Without SA_RESTART, so that a write blocked on a standard output nobody
+// reads is cut short and the loop gets to its test. The stream then stays in
+// its error state for the rest of that pass, so the pass cannot block on it
+// again. The X connection and GLFW retry their own interrupted calls.
 void installSignalHandler() {
     struct sigaction action {};
     action.sa_handler = sighandler;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
+    action.sa_flags = 0;
     for (int signal : terminationSignals) {
         sigaction(signal, &action, nullptr);
     }

@@ -3,6 +3,7 @@
 #include "ofLog.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -37,6 +38,16 @@ bool ofSerial::setup(std::string portName, int baud) {
 
     ofLogNotice("ofSerial") << "opening " << portName << " @ " << baud << " bps";
     fd = ::open(portName.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    // A second reader of the board would split its lines with the first and
+    // could put the wrong settings back at the end, so the port is taken for
+    // this process alone, as serial tools do; one that is taken counts as
+    // not opened, before any of its settings is read or changed. A device
+    // that cannot be locked at all is used as it is.
+    if (fd != -1 && flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        logLastError<ofLogWarning>("setup(): port is in use: ");
+        ::close(fd);
+        fd = -1;
+    }
     if (fd == -1) {
         ofLogError("ofSerial") << "unable to open " << portName;
         return false;
@@ -74,6 +85,12 @@ int ofSerial::available() {
         ofLogError("ofSerial") << "available(): serial not inited";
         return OF_SERIAL_ERROR;
     }
+    // What was taken or counted is still there to read; the kernel is asked
+    // again only once all of it has been handed out.
+    int readable = static_cast<int>(readAheadEnd - readAheadNext) + countedUnread;
+    if (readable > 0) {
+        return readable;
+    }
     int count = 0;
     if (ioctl(fd, FIONREAD, &count) == -1) {
         if (!bReportedCountFailure) {
@@ -83,6 +100,7 @@ int ofSerial::available() {
         return 0;
     }
     bReportedCountFailure = false;
+    countedUnread = count;
     return count;
 }
 
@@ -91,16 +109,28 @@ int ofSerial::readByte() {
         ofLogError("ofSerial") << "readByte(): serial not inited";
         return OF_SERIAL_ERROR;
     }
-    unsigned char byte = 0;
-    ssize_t got = ::read(fd, &byte, 1);
-    if (got == 1) {
-        return byte;
+    if (readAheadNext == readAheadEnd) {
+        // Without a count, one byte, as a plain one-byte read would take.
+        std::size_t wanted = countedUnread > 0 ? static_cast<std::size_t>(countedUnread) : 1;
+        if (wanted > readAhead.size()) {
+            wanted = readAhead.size();
+        }
+        ssize_t got = ::read(fd, readAhead.data(), wanted);
+        if (got <= 0) {
+            // Whatever the count said no longer holds: the next one asks the kernel.
+            countedUnread = 0;
+            if (got == 0 || errno == EAGAIN) {
+                return OF_SERIAL_NO_DATA;
+            }
+            logLastError<ofLogError>("readByte(): couldn't read from port: ");
+            return OF_SERIAL_ERROR;
+        }
+        // In line mode a read takes one line, whatever more was counted.
+        countedUnread = got < countedUnread ? countedUnread - static_cast<int>(got) : 0;
+        readAheadNext = 0;
+        readAheadEnd = static_cast<std::size_t>(got);
     }
-    if (got == 0 || errno == EAGAIN) {
-        return OF_SERIAL_NO_DATA;
-    }
-    logLastError<ofLogError>("readByte(): couldn't read from port: ");
-    return OF_SERIAL_ERROR;
+    return readAhead[readAheadNext++];
 }
 
 void ofSerial::close() {
@@ -113,5 +143,9 @@ void ofSerial::close() {
         tcsetattr(fd, TCSANOW, &oldoptions);
     }
     ::close(fd);
+    // What was taken but not handed out belonged to this device.
+    readAheadNext = 0;
+    readAheadEnd = 0;
+    countedUnread = 0;
     bInited = false;
 }

@@ -1,10 +1,12 @@
 // The platform's serial port over POSIX termios: the list of serial devices
 // under /dev, opening a device with the line settings, the waiting-byte
-// count, one-byte non-blocking reads, and restoring the saved settings at close.
+// count, one-byte non-blocking reads served from a read-ahead, and restoring
+// the saved settings at close.
 #pragma once
 
 #include <termios.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,8 @@ public:
     void listDevices();
     std::vector<ofSerialDeviceInfo> getDeviceList();
 
+    // Opens the port for this process alone (an exclusive lock) and sets
+    // the line up. False when it cannot be opened or another holds it.
     bool setup(std::string portName, int baud);
     int available();
     int readByte();
@@ -58,4 +62,15 @@ protected:
     // Whether the failed count request has been reported since the last one
     // that succeeded, so that an unplugged board gives one line, not one per pass.
     bool bReportedCountFailure = false;
+
+    // A board on USB sends far faster than one system call a byte keeps up
+    // with, and a count on a terminal in line mode walks every waiting line.
+    // So one read takes what the last count showed, and the bytes it took
+    // are handed out one at a time from here. The largest count a terminal
+    // gives is its line discipline's buffer.
+    std::array<unsigned char, 4096> readAhead{};
+    std::size_t readAheadNext = 0;
+    std::size_t readAheadEnd = 0;
+    // Bytes the kernel last counted that no read has taken since.
+    int countedUnread = 0;
 };

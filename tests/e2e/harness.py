@@ -9,6 +9,8 @@ exits 77 (skipped) when what they need cannot be had here.
 import argparse
 import fcntl
 import os
+import re
+import resource
 import select
 import shutil
 import signal
@@ -25,6 +27,11 @@ SOURCE_DIR = os.environ.get(
     os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
 PRIVATE_DEV = os.path.join(SOURCE_DIR, "tools", "private-dev")
 SKIPPED = 77
+# The core size limit of a child that may dump one: enough for the kernel to
+# leave a file where it puts cores, small enough that crashes in parallel runs
+# cost little disk. Below a page the kernel writes no core at all.
+CORE_LIMIT = 1 << 20
+SMALLEST_CORE = 4096
 
 binary = None   # set by main() from --binary
 display = None  # the DISPLAY of the script's own Xvfb
@@ -59,6 +66,73 @@ def read_line(fd, timeout):
             return None
         data += chunk
     return data.split(b"\n", 1)[0].decode()
+
+
+def core_limit():
+    """The core size limit a child can be given here: CORE_LIMIT, or the hard limit when lower."""
+    hard = resource.getrlimit(resource.RLIMIT_CORE)[1]
+    return CORE_LIMIT if hard == resource.RLIM_INFINITY else min(hard, CORE_LIMIT)
+
+
+class Cores:
+    """Where the kernel leaves the core of a child that ran in cwd with
+    dump_core (from kernel.core_pattern), and the cores that came there since
+    this watch began.
+
+    unseen: why no core could be seen here, or None. Cores piped to a
+    program (systemd-coredump, apport) are kept where a test cannot look."""
+
+    def __init__(self, cwd):
+        self.unseen = None
+        with open("/proc/sys/kernel/core_pattern") as setting:
+            pattern = setting.read().rstrip("\n")
+        with open("/proc/sys/kernel/core_uses_pid") as setting:
+            uses_pid = setting.read().strip() == "1"
+        directory, self._name = os.path.split(pattern)
+        self.directory = os.path.join(cwd, directory)
+        if core_limit() < SMALLEST_CORE:
+            self.unseen = "the hard core size limit (%d bytes) leaves no room for a core" % core_limit()
+        elif pattern.startswith("|"):
+            self.unseen = "kernel.core_pattern pipes cores to %s" % pattern[1:].split()[0]
+        elif not self._name:
+            self.unseen = "kernel.core_pattern (%r) names no file" % pattern
+        elif "%" in directory:
+            self.unseen = "kernel.core_pattern (%r) puts cores in a directory that depends on the process" % pattern
+        elif not os.access(self.directory, os.W_OK):
+            self.unseen = "the core directory %s cannot be written" % self.directory
+        if self.unseen:
+            return
+        if uses_pid and "%p" not in self._name:
+            self._name += ".%p"
+        self._before = self._listing()
+
+    def _listing(self):
+        listing = {}
+        for entry in os.scandir(self.directory):
+            if entry.is_file(follow_symlinks=False):
+                status = entry.stat(follow_symlinks=False)
+                listing[entry.name] = (status.st_ino, status.st_mtime_ns)
+        return listing
+
+    def _name_of(self, pid):
+        """The file names the kernel may give the core of process pid."""
+        expression = ""
+        for piece in re.split(r"(%.)", self._name):
+            if piece == "%%":
+                expression += "%"
+            elif piece == "%p":
+                expression += str(pid)
+            elif piece.startswith("%"):
+                expression += ".*"  # the time, the host, the program's name and the like
+            else:
+                expression += re.escape(piece)
+        return re.compile(expression)
+
+    def new(self, pid):
+        """The paths of the cores of process pid that came since the watch began."""
+        name = self._name_of(pid)
+        return sorted(os.path.join(self.directory, entry) for entry, stamp in self._listing().items()
+                      if name.fullmatch(entry) and self._before.get(entry) != stamp)
 
 
 class Xvfb:
@@ -161,13 +235,22 @@ class Program:
     private_dev: False runs the binary directly, for cases that never reach the port.
     program: another executable to run in quillmere's place (a test probe).
     closed_stdout: standard output is a pipe whose reader has already gone.
+    shell: a sh command line run in the program's place (inside its private
+        /dev), with the program and its arguments as "$@": 'exec "$@" >&-'
+        starts it with standard output closed.
+    stdout: where standard output goes instead of a pipe that is collected
+        (a descriptor or a file object), as for subprocess.Popen.
+    dump_core: a crash leaves a core of up to CORE_LIMIT bytes (Cores tells where).
     terminal: a Board whose slave becomes standard input and the controlling
-      terminal, in a session of the program's own, as in a terminal window.
+        terminal, in a session of the program's own, as in a terminal window.
     """
 
     def __init__(self, board=None, entries=(), args=(), env=None, private_dev=True, cwd=None,
-                 program=None, closed_stdout=False, terminal=None):
+                 program=None, closed_stdout=False, shell=None, stdout=None, dump_core=False,
+                 terminal=None):
         command = [program or binary, *args]
+        if shell is not None:
+            command = ["sh", "-c", shell, "quillmere-shell", *command]
         if private_dev:
             prefix = [PRIVATE_DEV]
             if board is not None:
@@ -175,12 +258,16 @@ class Program:
             for entry in entries:
                 prefix += ["--entry", entry]
             command = prefix + ["--"] + command
+        if dump_core:
+            # Only the soft limit, which every process may raise up to the hard one.
+            command = ["prlimit", "--core=%d:" % core_limit(), "--"] + command
         environment = dict(os.environ)
         environment["DISPLAY"] = display
         environment.update(env or {})
         self.stdout = bytearray()
         self.stderr = bytearray()
-        stdout = subprocess.PIPE
+        if stdout is None:
+            stdout = subprocess.PIPE
         if closed_stdout:
             read_end, stdout = os.pipe()
             os.close(read_end)

@@ -8,6 +8,14 @@ import harness
 from harness import Program
 
 PROBE = os.environ.get("QUILLMERE_EXIT_ORDER_PROBE", "")
+# The events the platform binds the application to, as the probe names them.
+BOUND_EVENTS = ("setup", "update", "draw", "exit", "keyPressed", "keyReleased", "mouseMoved", "mouseDragged",
+                "mousePressed", "mouseReleased", "windowEntered", "windowResized", "messageEvent", "fileDragEvent")
+
+
+def listeners(count):
+    """What the probe prints when each of the 14 events has count listeners."""
+    return " listeners " + " ".join("%s=%d" % (event, count) for event in BOUND_EVENTS)
 
 
 class ExitOrder(unittest.TestCase):
@@ -22,10 +30,10 @@ class ExitOrder(unittest.TestCase):
         status, lines = self.run_probe("signal")
         self.assertEqual(status, 0)
         self.assertEqual(lines, [
-            "setup update-listeners=1",
+            "setup" + listeners(1),
             "main returns",
-            "exit window-gone=1 update-listeners=1",
-            "after exit callback update-listeners=0",
+            "exit window-gone=1" + listeners(1),
+            "after exit callback" + listeners(0),
             "destroyed",
         ])
 
@@ -33,18 +41,18 @@ class ExitOrder(unittest.TestCase):
         status, lines = self.run_probe("close")
         self.assertEqual(status, 0)
         self.assertEqual(lines, [
-            "setup update-listeners=1",
-            "update update-listeners=1",
+            "setup" + listeners(1),
+            "update" + listeners(1),
             "main returns",
-            "exit window-gone=1 update-listeners=1",
-            "after exit callback update-listeners=0",
+            "exit window-gone=1" + listeners(1),
+            "after exit callback" + listeners(0),
             "destroyed",
         ])
 
     def test_exception_out_of_update_aborts_without_exit_steps(self):
         status, lines = self.run_probe("throw")
         self.assertEqual(status, -signal.SIGABRT)
-        self.assertEqual(lines, ["setup update-listeners=1", "update update-listeners=1"])
+        self.assertEqual(lines, ["setup" + listeners(1), "update" + listeners(1)])
 
 
 if __name__ == "__main__":

@@ -14,6 +14,7 @@ import harness
 from harness import Board, Program
 
 SIMULATOR = os.path.join(harness.SOURCE_DIR, "tools", "board-simulator")
+SEND_WM_DELETE_WINDOW = os.environ.get("QUILLMERE_SEND_WM_DELETE_WINDOW", "")
 OPENING = b"[notice ] ofSerial: opening /dev/ttyACM0 @ 9600 bps\n"
 OPENED = b"[notice ] ofSerial: opened /dev/ttyACM0 sucessfully @ 9600 bps\n"
 NOT_INITED = b"[ error ] ofSerial: available(): serial not inited\n"
@@ -63,7 +64,15 @@ class Serial(unittest.TestCase):
             program.focus()
             program.xdotool("key", "Escape")
 
-        for name, end in [("Escape", escape), ("SIGTERM", lambda program: program.signal(signal.SIGTERM))]:
+        def close_button(program):
+            # What a window manager sends when the user clicks the close button.
+            if not os.access(SEND_WM_DELETE_WINDOW, os.X_OK):
+                self.skipTest("send_wm_delete_window was not built")
+            subprocess.run([SEND_WM_DELETE_WINDOW, program.window()], env={**os.environ, "DISPLAY": harness.display},
+                           check=True, timeout=10)
+
+        for name, end in [("Escape", escape), ("SIGTERM", lambda program: program.signal(signal.SIGTERM)),
+                          ("close button", close_button)]:
             with self.subTest(name), Board() as board:
                 before = board.attrs()
                 program = self.run_until_opened(board)

@@ -1,7 +1,8 @@
-// A private X server with the platform's window open on it, for tests that
-// need GLFW's X display or the window's close request. Started once per test
-// process, on first use, and stopped at the process's end; a test skips with
-// failure() as its reason when it could not be had.
+// A private X server with the platform's window open on it and its input
+// callbacks connected, for tests that need GLFW's X display, real input or
+// the window's close request. Started once per test process, on first use,
+// and stopped at the process's end; a test skips with failure() as its
+// reason when it could not be had.
 #pragma once
 
 #include <GLFW/glfw3.h>
@@ -48,6 +49,7 @@ private:
         // keyboard map is the default one the tests expect.
         setenv("DISPLAY", display.c_str(), 1);
         ofSetupOpenGL(1024, 768, OF_WINDOW);
+        ofGetWindowPtr()->initializeWindow();
     }
 
     ~XvfbWindow() {

@@ -1,12 +1,17 @@
-// The window's input callbacks driven as GLFW calls them, with the
-// application bound as the run loop binds it.
+// The window's input callbacks, with the application bound as the run loop
+// binds it: key events made by the X server, as a keyboard makes them, and
+// taken by GLFW's intake; mouse and drop callbacks called as GLFW calls them.
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
+#include <utility>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "XvfbInput.h"
 #include "XvfbWindow.h"
 #include "ofAppGLFWWindow.h"
 #include "ofBaseApp.h"
@@ -84,12 +89,18 @@ using Calls = std::vector<std::string>;
 class InputCallbacks : public testing::Test {
 protected:
     void SetUp() override {
-        if (!XvfbWindow::get().failure().empty()) {
-            GTEST_SKIP() << XvfbWindow::get().failure();
+        const std::string why = XvfbInput::unavailable();
+        if (!why.empty()) {
+            GTEST_SKIP() << why;
         }
         window = XvfbWindow::get().window();
-        // Each test starts with no button held, the pointer last at (0, 0),
-        // the focus on the window and no close request.
+        // Each test starts with the focus on the window, no lock on, no
+        // button held, the pointer last at (0, 0) and no close request. What
+        // the server still had for the window is taken before the
+        // application is bound.
+        XvfbInput::unlockAll();
+        XvfbInput::focusWindow();
+        XvfbInput::intake();
         ofAppGLFWWindow::mouse_cb(window, GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
         ofAppGLFWWindow::motion_cb(window, 0, 0);
         ofAppGLFWWindow::focus_cb(window, GLFW_TRUE);
@@ -103,9 +114,14 @@ protected:
         }
     }
 
-    // A key event with the scan code GLFW gives that key.
-    void key(int glfwKey, int action, int mods) {
-        ofAppGLFWWindow::keyboard_cb(window, glfwKey, glfwGetKeyScancode(glfwKey), action, mods);
+    // Intakes until the application has had count calls, or 10 s have passed.
+    void intakeUntil(std::size_t count) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        XvfbInput::intake();
+        while (app.calls.size() < count && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            XvfbInput::intake();
+        }
     }
     void button(int glfwButton, int action) { ofAppGLFWWindow::mouse_cb(window, glfwButton, action, 0); }
     void motion(double x, double y) { ofAppGLFWWindow::motion_cb(window, x, y); }
@@ -121,8 +137,7 @@ protected:
 
 struct KeyStep {
     int key;
-    int action;
-    int mods;
+    bool down;
 };
 
 struct KeySequence {
@@ -131,86 +146,133 @@ struct KeySequence {
     Calls expected;
 };
 
-constexpr int press = GLFW_PRESS;
-constexpr int release = GLFW_RELEASE;
-constexpr int shift = GLFW_MOD_SHIFT;
+constexpr bool press = true;
+constexpr bool release = false;
+
+// The server repeats a held key after a short delay, as a keyboard set to
+// repeat quickly does, while the object lives.
+class QuickAutoRepeat {
+public:
+    QuickAutoRepeat() {
+        XkbGetAutoRepeatRate(XvfbInput::display(), XkbUseCoreKbd, &delay, &interval);
+        XkbSetAutoRepeatRate(XvfbInput::display(), XkbUseCoreKbd, 100, 20);
+    }
+    ~QuickAutoRepeat() { XkbSetAutoRepeatRate(XvfbInput::display(), XkbUseCoreKbd, delay, interval); }
+    QuickAutoRepeat(const QuickAutoRepeat&) = delete;
+    QuickAutoRepeat& operator=(const QuickAutoRepeat&) = delete;
+
+private:
+    unsigned int delay = 0;
+    unsigned int interval = 0;
+};
 
 }  // namespace
 
+// Each sequence reaches GLFW in one intake, so every event is handled after
+// all of them have happened: each still gets the state of its own event.
 TEST_F(InputCallbacks, KeySequencesReachTheHandlersWithTheCodesOfEachEvent) {
     const KeySequence sequences[] = {
         {"left Shift",
-         {{GLFW_KEY_LEFT_SHIFT, press, 0}, {GLFW_KEY_LEFT_SHIFT, release, shift}},
+         {{GLFW_KEY_LEFT_SHIFT, press}, {GLFW_KEY_LEFT_SHIFT, release}},
          {"keyPressed 2304", "keyPressed 2305", "keyReleased 2304", "keyReleased 2305"}},
         {"right Control",
-         {{GLFW_KEY_RIGHT_CONTROL, press, 0}, {GLFW_KEY_RIGHT_CONTROL, release, GLFW_MOD_CONTROL}},
+         {{GLFW_KEY_RIGHT_CONTROL, press}, {GLFW_KEY_RIGHT_CONTROL, release}},
          {"keyPressed 768", "keyPressed 770", "keyReleased 768", "keyReleased 770"}},
         {"left Alt",
-         {{GLFW_KEY_LEFT_ALT, press, 0}, {GLFW_KEY_LEFT_ALT, release, GLFW_MOD_ALT}},
+         {{GLFW_KEY_LEFT_ALT, press}, {GLFW_KEY_LEFT_ALT, release}},
          {"keyPressed 1280", "keyPressed 1281", "keyReleased 1280", "keyReleased 1281"}},
         {"right Super",
-         {{GLFW_KEY_RIGHT_SUPER, press, 0}, {GLFW_KEY_RIGHT_SUPER, release, GLFW_MOD_SUPER}},
+         {{GLFW_KEY_RIGHT_SUPER, press}, {GLFW_KEY_RIGHT_SUPER, release}},
          {"keyPressed 4352", "keyPressed 4354", "keyReleased 4352", "keyReleased 4354"}},
         {"Shift let go before A",
-         {{GLFW_KEY_LEFT_SHIFT, press, 0},
-          {GLFW_KEY_A, press, shift},
-          {GLFW_KEY_LEFT_SHIFT, release, shift},
-          {GLFW_KEY_A, release, 0}},
+         {{GLFW_KEY_LEFT_SHIFT, press}, {GLFW_KEY_A, press}, {GLFW_KEY_LEFT_SHIFT, release}, {GLFW_KEY_A, release}},
          {"keyPressed 2304", "keyPressed 2305", "keyPressed 65", "keyReleased 2304", "keyReleased 2305",
           "keyReleased 97"}},
         {"A let go before Shift",
-         {{GLFW_KEY_LEFT_SHIFT, press, 0},
-          {GLFW_KEY_A, press, shift},
-          {GLFW_KEY_A, release, shift},
-          {GLFW_KEY_LEFT_SHIFT, release, shift}},
+         {{GLFW_KEY_LEFT_SHIFT, press}, {GLFW_KEY_A, press}, {GLFW_KEY_A, release}, {GLFW_KEY_LEFT_SHIFT, release}},
          {"keyPressed 2304", "keyPressed 2305", "keyPressed 65", "keyReleased 65", "keyReleased 2304",
           "keyReleased 2305"}},
-        {"A held: press, repeats, release",
-         {{GLFW_KEY_A, press, 0}, {GLFW_KEY_A, GLFW_REPEAT, 0}, {GLFW_KEY_A, GLFW_REPEAT, 0}, {GLFW_KEY_A, release, 0}},
-         {"keyPressed 97", "keyPressed 97", "keyPressed 97", "keyReleased 97"}},
-        {"Caps Lock",
-         {{GLFW_KEY_CAPS_LOCK, press, 0}, {GLFW_KEY_CAPS_LOCK, release, GLFW_MOD_CAPS_LOCK}},
-         {"keyPressed -1", "keyReleased -1"}},
-        {"an action GLFW does not define", {{GLFW_KEY_A, 7, 0}}, {}},
+        {"Caps Lock", {{GLFW_KEY_CAPS_LOCK, press}, {GLFW_KEY_CAPS_LOCK, release}}, {"keyPressed -1", "keyReleased -1"}},
     };
     for (const KeySequence& sequence : sequences) {
         SCOPED_TRACE(sequence.name);
         app.calls.clear();
         for (const KeyStep& step : sequence.steps) {
-            key(step.key, step.action, step.mods);
+            if (step.down) {
+                XvfbInput::press(step.key);
+            } else {
+                XvfbInput::release(step.key);
+            }
         }
+        XvfbInput::intake();
         EXPECT_EQ(app.calls, sequence.expected);
         EXPECT_FALSE(closeRequested());
+        XvfbInput::unlockAll();
     }
 }
 
+TEST_F(InputCallbacks, AnActionGLFWDoesNotDefineIsIgnored) {
+    ofAppGLFWWindow::keyboard_cb(window, GLFW_KEY_A, glfwGetKeyScancode(GLFW_KEY_A), 7, 0);
+    EXPECT_EQ(app.calls, Calls{});
+}
+
+TEST_F(InputCallbacks, AHeldDownRepeatsThenIsReleasedOnce) {
+    QuickAutoRepeat repeat;
+    XvfbInput::press(GLFW_KEY_A);
+    intakeUntil(3);
+    XvfbInput::release(GLFW_KEY_A);
+    XvfbInput::intake();
+    ASSERT_GE(app.calls.size(), 4u);
+    Calls expected(app.calls.size() - 1, "keyPressed 97");
+    expected.push_back("keyReleased 97");
+    EXPECT_EQ(app.calls, expected);
+}
+
 TEST_F(InputCallbacks, EscapeReachesTheApplicationBeforeTheWindowIsAskedToClose) {
-    key(GLFW_KEY_ESCAPE, press, 0);
+    XvfbInput::press(GLFW_KEY_ESCAPE);
+    XvfbInput::intake();
     EXPECT_EQ(app.calls, (Calls{"keyPressed 27"}));
     EXPECT_TRUE(closeRequested());
+    XvfbInput::release(GLFW_KEY_ESCAPE);
+    XvfbInput::intake();
 }
 
 TEST_F(InputCallbacks, EscapeRepeatAsksAgain) {
-    key(GLFW_KEY_ESCAPE, GLFW_REPEAT, 0);
-    EXPECT_EQ(app.calls, (Calls{"keyPressed 27"}));
+    QuickAutoRepeat repeat;
+    XvfbInput::press(GLFW_KEY_ESCAPE);
+    XvfbInput::intake();
+    ASSERT_TRUE(closeRequested());
+    glfwSetWindowShouldClose(window, GLFW_FALSE);
+    intakeUntil(2);
+    XvfbInput::release(GLFW_KEY_ESCAPE);
+    EXPECT_EQ(app.calls, (Calls{"keyPressed 27", "keyPressed 27"}));
     EXPECT_TRUE(closeRequested());
+    XvfbInput::intake();
 }
 
 TEST_F(InputCallbacks, EscapeWithShiftHeldClosesAfterTheThreeCodes) {
-    key(GLFW_KEY_LEFT_SHIFT, press, 0);
+    XvfbInput::press(GLFW_KEY_LEFT_SHIFT);
+    XvfbInput::intake();
     EXPECT_FALSE(closeRequested());
-    key(GLFW_KEY_ESCAPE, press, shift);
+    XvfbInput::press(GLFW_KEY_ESCAPE);
+    XvfbInput::intake();
     EXPECT_EQ(app.calls, (Calls{"keyPressed 2304", "keyPressed 2305", "keyPressed 27"}));
     EXPECT_TRUE(closeRequested());
+    XvfbInput::release(GLFW_KEY_ESCAPE);
+    XvfbInput::release(GLFW_KEY_LEFT_SHIFT);
+    XvfbInput::intake();
 }
 
 TEST_F(InputCallbacks, EventsAfterEscapeInTheSameIntakeStillArrive) {
-    key(GLFW_KEY_ESCAPE, press, 0);
-    key(GLFW_KEY_ESCAPE, release, 0);
-    motion(10, 20);
-    key(GLFW_KEY_A, press, 0);
+    XvfbInput::pointerTo(1, 1);
+    XvfbInput::intake();
+    app.calls.clear();
+    XvfbInput::tap(GLFW_KEY_ESCAPE);
+    XvfbInput::pointerTo(10, 20);
+    XvfbInput::tap(GLFW_KEY_A);
+    XvfbInput::intake();
     EXPECT_EQ(app.calls, (Calls{"keyPressed 27", "keyReleased 27 (closing)", "mouseMoved 10 20 (closing)",
-                                "keyPressed 97 (closing)"}));
+                                "keyPressed 97 (closing)", "keyReleased 97 (closing)"}));
 }
 
 TEST_F(InputCallbacks, ButtonsAreRenumberedForThePlatform) {
@@ -296,6 +358,39 @@ TEST_F(InputCallbacks, DroppedPathsPassThroughUnchanged) {
     EXPECT_EQ(app.drops[0].files, std::vector<std::string>(paths.begin(), paths.end()));
 }
 
+TEST_F(InputCallbacks, DroppedItemsWithASchemeGiveThePathPartOfTheURI) {
+    // What GLFW hands over for items that are not "file://" URIs: the URI
+    // with its percent escapes decoded.
+    const std::pair<const char*, const char*> items[] = {
+        {"http://example.com/dir/page.html", "/dir/page.html"},
+        {"file:/tmp/y", "/tmp/y"},
+        {"FILE:///tmp/upper", "/tmp/upper"},
+        {"https://user:secret@example.com:8080/a/b?q=1#top", "/a/b"},
+        {"http://example.com/with blank", "/with blank"},
+        {"smb://server/share/dir/file.txt", "/share/dir/file.txt"},
+        {"http://example.com", ""},
+        {"http://example.com?q=1", ""},
+        {"http://example.com#top", ""},
+        {"mailto:someone@example.com", "someone@example.com"},
+        {"urn:isbn:0451450523", "isbn:0451450523"},
+        {"x-scheme+1.0:/p?q", "/p"},
+        // No scheme: a scheme begins with a letter and ends at a colon.
+        {"1http://example.com/x", "1http://example.com/x"},
+        {":/tmp/x", ":/tmp/x"},
+        {"/tmp/a:b", "/tmp/a:b"},
+        {"name with: colon", "name with: colon"},
+    };
+    std::vector<const char*> texts;
+    std::vector<std::string> paths;
+    for (const auto& [text, path] : items) {
+        texts.push_back(text);
+        paths.push_back(path);
+    }
+    drop(texts);
+    ASSERT_EQ(app.drops.size(), 1u);
+    EXPECT_EQ(app.drops[0].files, paths);
+}
+
 TEST_F(InputCallbacks, ScrollingReachesNoHandlerAndMovesNothing) {
     motion(40, 30);
     app.calls.clear();
@@ -309,35 +404,89 @@ TEST_F(InputCallbacks, ScrollingReachesNoHandlerAndMovesNothing) {
 }
 
 TEST_F(InputCallbacks, FocusLossReleasesHeldKeysWithoutTheirCharacters) {
-    motion(20, 30);
-    key(GLFW_KEY_LEFT_SHIFT, press, 0);
-    key(GLFW_KEY_A, press, shift);
-    key(GLFW_KEY_1, press, shift);
-    button(GLFW_MOUSE_BUTTON_LEFT, press);
+    XvfbInput::pointerTo(20, 30);
+    XvfbInput::press(GLFW_KEY_LEFT_SHIFT);
+    XvfbInput::press(GLFW_KEY_A);
+    XvfbInput::press(GLFW_KEY_1);
+    XvfbInput::button(1, true);
+    XvfbInput::intake();
+    ASSERT_EQ(app.calls.back(), "mousePressed 20 30 0");
     app.calls.clear();
-    // What GLFW does when the focus goes: the callback, then the releases.
-    ofAppGLFWWindow::focus_cb(window, GLFW_FALSE);
-    key(GLFW_KEY_LEFT_SHIFT, release, 0);
-    key(GLFW_KEY_A, release, 0);
-    key(GLFW_KEY_1, release, 0);
-    button(GLFW_MOUSE_BUTTON_LEFT, release);
-    EXPECT_EQ(app.calls, (Calls{"keyReleased 2304", "keyReleased 2305", "keyReleased -1", "keyReleased -1",
+    XvfbInput::focusNothing();
+    XvfbInput::intake();
+    // GLFW releases the keys in the order of its key numbers: 1, A, left Shift.
+    EXPECT_EQ(app.calls, (Calls{"keyReleased -1", "keyReleased -1", "keyReleased 2304", "keyReleased 2305",
                                 "mouseReleased 20 30 0"}));
+    XvfbInput::release(GLFW_KEY_1);
+    XvfbInput::release(GLFW_KEY_A);
+    XvfbInput::release(GLFW_KEY_LEFT_SHIFT);
+    XvfbInput::button(1, false);
+    XvfbInput::intake();
+}
+
+// Another program's release of the key, sent to the window after the focus
+// went, waits behind the focus change; the release GLFW makes for the held
+// key is still without a character.
+TEST_F(InputCallbacks, FocusLossReleaseHasNoCharacterWithTheKeysOwnReleaseBehindIt) {
+    XvfbInput::press(GLFW_KEY_A);
+    XvfbInput::intake();
+    app.calls.clear();
+    XvfbInput::focusNothing();
+    XvfbInput::sendKey(GLFW_KEY_A, false);
+    XvfbInput::intake();
+    EXPECT_EQ(app.calls, (Calls{"keyReleased -1"}));
+    XvfbInput::release(GLFW_KEY_A);
+    XvfbInput::intake();
 }
 
 TEST_F(InputCallbacks, KeysGiveCharactersAgainOnceTheFocusIsBack) {
-    ofAppGLFWWindow::focus_cb(window, GLFW_FALSE);
-    ofAppGLFWWindow::focus_cb(window, GLFW_TRUE);
-    key(GLFW_KEY_A, press, 0);
-    key(GLFW_KEY_A, release, 0);
+    XvfbInput::focusNothing();
+    XvfbInput::intake();
+    XvfbInput::focusWindow();
+    XvfbInput::tap(GLFW_KEY_A);
+    XvfbInput::intake();
     EXPECT_EQ(app.calls, (Calls{"keyPressed 97", "keyReleased 97"}));
 }
 
 TEST_F(InputCallbacks, KeySentToTheUnfocusedWindowGivesItsCharacter) {
-    ofAppGLFWWindow::focus_cb(window, GLFW_FALSE);
-    key(GLFW_KEY_A, press, 0);
-    key(GLFW_KEY_A, release, 0);
+    XvfbInput::focusNothing();
+    XvfbInput::intake();
+    XvfbInput::sendKey(GLFW_KEY_A, true);
+    XvfbInput::sendKey(GLFW_KEY_A, false);
+    XvfbInput::intake();
     EXPECT_EQ(app.calls, (Calls{"keyPressed 97", "keyReleased 97"}));
+}
+
+// A key held down when the window takes the focus: GLFW does not report its
+// release, and that release's state is not taken for a later key's.
+TEST_F(InputCallbacks, KeyHeldWhenTheFocusComesLeavesLaterKeysTheirOwnState) {
+    XvfbInput::focusNothing();
+    XvfbInput::press(GLFW_KEY_A);
+    XvfbInput::intake();
+    XvfbInput::focusWindow();
+    XvfbInput::release(GLFW_KEY_A);
+    XvfbInput::press(GLFW_KEY_LEFT_SHIFT);
+    XvfbInput::tap(GLFW_KEY_A);
+    XvfbInput::release(GLFW_KEY_LEFT_SHIFT);
+    XvfbInput::intake();
+    EXPECT_EQ(app.calls, (Calls{"keyPressed 2304", "keyPressed 2305", "keyPressed 65", "keyReleased 65",
+                                "keyReleased 2304", "keyReleased 2305"}));
+}
+
+// The release of a key held when the focus came, which GLFW does not
+// report, is not taken for the next release of another key: Caps Lock,
+// locked in between by another program, counts for that one.
+TEST_F(InputCallbacks, ReleaseThatGLFWDropsIsNotTakenForAnotherKeys) {
+    XvfbInput::focusNothing();
+    XvfbInput::press(GLFW_KEY_A);
+    XvfbInput::intake();
+    XvfbInput::focusWindow();
+    XvfbInput::press(GLFW_KEY_Q);
+    XvfbInput::release(GLFW_KEY_A);
+    XkbLockModifiers(XvfbInput::display(), XkbUseCoreKbd, LockMask, LockMask);
+    XvfbInput::release(GLFW_KEY_Q);
+    XvfbInput::intake();
+    EXPECT_EQ(app.calls, (Calls{"keyPressed 113", "keyReleased 81"}));
 }
 
 TEST_F(InputCallbacks, MessageReachesGotMessage) {

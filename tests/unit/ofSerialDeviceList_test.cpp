@@ -1,8 +1,14 @@
 #include "ofSerialTestSupport.h"
 
 #include <dirent.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -173,13 +179,93 @@ TEST(ofSerialDeviceList, DirectoryThatCannotBeOpenedGivesTheErrorLineAtEachBuild
     EXPECT_TRUE(port.bHaveEnumeratedDevices);
 }
 
-TEST(ofSerialDeviceList, TheProgramsFormsLookInDev) {
-    ofSerialUnderTest port{};
-    ConsoleOutput output = consoleOutputOf([&] { port.listDevices(); });
-    for (const ofSerialDeviceInfo& device : port.devices) {
-        EXPECT_EQ(device.devicePath, "/dev/" + device.deviceName);
+namespace {
+
+// Makes the calling process see directory at /dev, in a mount namespace of
+// its own (and a user namespace, for a process that is not root); returns
+// what failed, or nothing.
+std::string seeAtDev(const std::string& directory) {
+    const uid_t uid = geteuid();
+    const gid_t gid = getegid();
+    if (unshare(CLONE_NEWNS | (uid == 0 ? 0 : CLONE_NEWUSER)) != 0) {
+        return std::string("no mount namespace: ") + std::strerror(errno);
     }
-    EXPECT_EQ(output.out, deviceLinesOf(port.devices));
-    std::vector<ofSerialDeviceInfo> fetched = port.getDeviceList();
-    EXPECT_EQ(namesOf(fetched), namesOf(port.devices));
+    if (uid != 0) {
+        std::ofstream("/proc/self/setgroups") << "deny";
+        std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
+        std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
+    }
+    // Private first, so that nothing of this reaches the machine's own /dev.
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount(directory.c_str(), "/dev", nullptr, MS_BIND, nullptr) != 0) {
+        return std::string("no private /dev: ") + std::strerror(errno);
+    }
+    return "";
+}
+
+std::string describe(const std::vector<ofSerialDeviceInfo>& devices) {
+    std::string text;
+    for (const ofSerialDeviceInfo& device : devices) {
+        text += std::to_string(device.deviceID) + " " + device.devicePath + " " + device.deviceName + "\n";
+    }
+    return text;
+}
+
+// What the forms without a directory list, log and fetch, run in a child
+// whose /dev holds only the entries of dev; "skip: " and why, when no
+// private /dev can be made here.
+std::string listedInPrivateDev(const DeviceDirectory& dev) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) {
+        throw std::runtime_error("no pipe");
+    }
+    FileDescriptor readEnd(pipeEnds[0]);
+    FileDescriptor writeEnd(pipeEnds[1]);
+    pid_t child = fork();
+    if (child == 0) {
+        std::string report = seeAtDev(dev.path());
+        if (!report.empty()) {
+            report = "skip: " + report;
+        } else {
+            ofSerialUnderTest port{};
+            ConsoleOutput output = consoleOutputOf([&] { port.listDevices(); });
+            std::vector<ofSerialDeviceInfo> fetched;
+            ConsoleOutput fetchOutput = consoleOutputOf([&] { fetched = port.getDeviceList(); });
+            report = "log:\n" + output.out + output.err + fetchOutput.out + fetchOutput.err + "listed:\n" +
+                     describe(port.devices) + "fetched:\n" + describe(fetched);
+        }
+        ssize_t written = write(writeEnd.get(), report.data(), report.size());
+        std::_Exit(written == static_cast<ssize_t>(report.size()) ? EXIT_SUCCESS : EXIT_FAILURE);
+    }
+    writeEnd.reset();
+    std::string report = readToEnd(readEnd.get());
+    int status = 0;
+    if (child == -1 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != EXIT_SUCCESS) {
+        throw std::runtime_error("the child that lists the private /dev failed");
+    }
+    return report;
+}
+
+}  // namespace
+
+// Whatever the directory's order, the adapter comes first and ttyS0 second.
+TEST(ofSerialDeviceList, TheProgramsFormsLookInDev) {
+    DeviceDirectory dev({{"ttyS0", Kind::File},
+                         {"ttyACM0", Kind::File},
+                         {"ttyUSB.usbserial-1410", Kind::File},
+                         {"null", Kind::File}});
+    const std::string report = listedInPrivateDev(dev);
+    if (report.rfind("skip: ", 0) == 0) {
+        GTEST_SKIP() << report;
+    }
+    const std::string devices =
+        "0 /dev/ttyUSB.usbserial-1410 ttyUSB.usbserial-1410\n"
+        "1 /dev/ttyS0 ttyS0\n";
+    EXPECT_EQ(report,
+              "log:\n"
+              "[notice ] ofSerial: [0] = ttyUSB.usbserial-1410\n"
+              "[notice ] ofSerial: [1] = ttyS0\n"
+              "listed:\n" +
+                  devices + "fetched:\n" + devices);
 }

@@ -14,6 +14,12 @@ struct OpenPort {
         consoleOutputOf([&] { port.setup(pty.path(), 9600); });
     }
 
+    // Sends the bytes and tells whether they all came to be waiting.
+    bool sent(const std::string& bytes) {
+        pty.send(bytes);
+        return pty.waitUntilWaiting(static_cast<int>(bytes.size()));
+    }
+
     PseudoTerminal pty;
     ofSerialUnderTest port{};
 };
@@ -127,4 +133,44 @@ TEST(ofSerialRead, FailedReadIsLoggedWithItsErrorAndGivesTheErrorCode) {
     EXPECT_EQ(output.out, "");
     EXPECT_EQ(output.err, "[ error ] ofSerial: readByte(): couldn't read from port: " + std::to_string(EISDIR) +
                               " " + std::strerror(EISDIR) + "\n");
+}
+
+TEST(ofSerialRead, InLineModeTheCountGoesDownByEachByteOverSeveralLines) {
+    OpenPort board(false);
+    const std::string lines = "{\"btnA\":1}\n{\"btnA\":2}\n";
+    ASSERT_TRUE(board.sent(lines));
+    std::string read;
+    for (int left = 22; left > 0; --left) {
+        ASSERT_EQ(board.port.available(), left);
+        read += static_cast<char>(board.port.readByte());
+    }
+    EXPECT_EQ(read, lines);
+    EXPECT_EQ(board.port.available(), 0);
+}
+
+TEST(ofSerialRead, AReadThatFindsNothingDropsTheCount) {
+    OpenPort board(true);
+    ASSERT_TRUE(board.sent("abcde"));
+    ASSERT_EQ(board.port.available(), 5);
+    // Another reader of the device takes the bytes first.
+    char taken[5];
+    ASSERT_EQ(read(board.pty.slave(), taken, sizeof taken), 5);
+    EXPECT_EQ(board.port.readByte(), OF_SERIAL_NO_DATA);
+    EXPECT_EQ(board.port.available(), 0);
+}
+
+TEST(ofSerialRead, CloseDropsWhatWasTakenButNotHandedOut) {
+    OpenPort board(true);
+    ASSERT_TRUE(board.sent("abc"));
+    ASSERT_EQ(board.port.available(), 3);
+    ASSERT_EQ(board.port.readByte(), 'a');
+    OpenPort next(true);
+    ASSERT_TRUE(next.sent("xy"));
+    consoleOutputOf([&] {
+        next.port.close();  // it holds the device's lock
+        board.port.close();
+        board.port.setup(next.pty.path(), 9600);
+    });
+    EXPECT_EQ(board.port.available(), 2);
+    EXPECT_EQ(board.port.readByte(), 'x');
 }

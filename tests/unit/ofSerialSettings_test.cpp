@@ -1,3 +1,4 @@
+#include "ofSerialLineSettings.h"
 #include "ofSerialTestSupport.h"
 
 #include <fcntl.h>
@@ -11,41 +12,6 @@
 #include <memory>
 
 namespace {
-
-enum class After { Set, Cleared, LeftAlone };
-
-struct FlagRow {
-    const char* name;
-    tcflag_t termios::*group;
-    tcflag_t flag;
-    After after;
-};
-
-// The line settings flag by flag; the pseudo-terminal itself keeps CREAD and
-// CS8 on and PARENB off, so only a real UART shows those three changing.
-const FlagRow flagRows[] = {
-    {"CLOCAL", &termios::c_cflag, CLOCAL, After::Set},
-    {"CREAD", &termios::c_cflag, CREAD, After::Set},
-    {"PARENB", &termios::c_cflag, PARENB, After::Cleared},
-    {"CSTOPB", &termios::c_cflag, CSTOPB, After::Cleared},
-    {"HUPCL", &termios::c_cflag, HUPCL, After::LeftAlone},
-    {"CRTSCTS", &termios::c_cflag, CRTSCTS, After::LeftAlone},
-    {"IGNBRK", &termios::c_iflag, IGNBRK, After::Cleared},
-    {"INLCR", &termios::c_iflag, INLCR, After::Cleared},
-    {"IGNCR", &termios::c_iflag, IGNCR, After::Cleared},
-    {"ICRNL", &termios::c_iflag, ICRNL, After::Cleared},
-    {"IXON", &termios::c_iflag, IXON, After::LeftAlone},
-    {"IXOFF", &termios::c_iflag, IXOFF, After::LeftAlone},
-    {"ISTRIP", &termios::c_iflag, ISTRIP, After::LeftAlone},
-    {"INPCK", &termios::c_iflag, INPCK, After::LeftAlone},
-    {"BRKINT", &termios::c_iflag, BRKINT, After::LeftAlone},
-    {"OPOST", &termios::c_oflag, OPOST, After::Cleared},
-    {"ONLCR", &termios::c_oflag, ONLCR, After::LeftAlone},
-    {"ICANON", &termios::c_lflag, ICANON, After::LeftAlone},
-    {"ECHO", &termios::c_lflag, ECHO, After::LeftAlone},
-    {"ISIG", &termios::c_lflag, ISIG, After::LeftAlone},
-    {"IEXTEN", &termios::c_lflag, IEXTEN, After::LeftAlone},
-};
 
 // A starting state with every flag of the table on, or every one off, and
 // control characters and speeds the port must leave or change visibly.
@@ -64,16 +30,6 @@ termios startingState(const PseudoTerminal& pty, bool flagsOn) {
     cfsetispeed(&start, B38400);
     cfsetospeed(&start, B38400);
     return start;
-}
-
-void expectSameSettings(const termios& actual, const termios& expected) {
-    EXPECT_EQ(actual.c_iflag, expected.c_iflag);
-    EXPECT_EQ(actual.c_oflag, expected.c_oflag);
-    EXPECT_EQ(actual.c_cflag, expected.c_cflag);
-    EXPECT_EQ(actual.c_lflag, expected.c_lflag);
-    EXPECT_EQ(0, std::memcmp(actual.c_cc, expected.c_cc, sizeof actual.c_cc));
-    EXPECT_EQ(cfgetispeed(&actual), cfgetispeed(&expected));
-    EXPECT_EQ(cfgetospeed(&actual), cfgetospeed(&expected));
 }
 
 }  // namespace
@@ -193,6 +149,34 @@ TEST(ofSerialSettings, PathThatIsNotATerminalIsWarnedAboutAndStillCountsAsOpen) 
     unlink(regularFile);
 }
 
+TEST(ofSerialSettings, PortHeldByAnotherReaderIsWarnedAboutAndNotOpened) {
+    PseudoTerminal pty;
+    ofSerialUnderTest first{};
+    consoleOutputOf([&] { first.setup(pty.path(), 9600); });
+    ASSERT_TRUE(first.bInited);
+    termios held = pty.settings();
+    const std::set<int> openBefore = openDescriptors();
+
+    ofSerialUnderTest second{};
+    bool opened = true;
+    ConsoleOutput output = consoleOutputOf([&] { opened = second.setup(pty.path(), 9600); });
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(output.out, openingLine(pty.path()) + "[warning] ofSerial: setup(): port is in use: " +
+                              std::to_string(EWOULDBLOCK) + " " + std::strerror(EWOULDBLOCK) + "\n");
+    EXPECT_EQ(output.err, "[ error ] ofSerial: unable to open " + pty.path() + "\n");
+    EXPECT_FALSE(second.bInited);
+    EXPECT_EQ(second.fd, -1);
+    EXPECT_EQ(openDescriptors(), openBefore);
+    EXPECT_EQ(consoleOutputOf([&] { second.close(); }).out, "");
+    expectSameSettings(pty.settings(), held);
+
+    // The lock goes with the first port's descriptor.
+    first.close();
+    ofSerialUnderTest third{};
+    EXPECT_TRUE(consoleOutputOf([&] { opened = third.setup(pty.path(), 9600); }).err.empty());
+    EXPECT_TRUE(opened);
+}
+
 namespace {
 
 void ignoreSignal(int) {}
@@ -241,11 +225,7 @@ TEST(ofSerialSettings, RefusedChangeIsWarnedAboutAndThePortStillCountsAsOpen) {
         std::_Exit(WIFEXITED(status) ? WEXITSTATUS(status) : EXIT_FAILURE);
     }
     writeEnd.reset();
-    std::string output;
-    char chunk[256];
-    for (ssize_t got; (got = read(readEnd.get(), chunk, sizeof chunk)) > 0;) {
-        output.append(chunk, static_cast<std::size_t>(got));
-    }
+    std::string output = readToEnd(readEnd.get());
     int status = 0;
     ASSERT_EQ(waitpid(sessionLeader, &status, 0), sessionLeader);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == EXIT_SUCCESS);

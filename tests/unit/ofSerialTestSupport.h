@@ -7,11 +7,44 @@
 #include "support/FileDescriptor.h"
 #include "support/PseudoTerminal.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <memory>
+#include <set>
 #include <string>
 
 inline bool isOpenDescriptor(int descriptor) { return fcntl(descriptor, F_GETFD) != -1; }
+
+// The descriptors this process has open, whatever their numbers: other tests
+// in the same process may leave some open, with gaps between them.
+inline std::set<int> openDescriptors() {
+    std::set<int> open;
+    std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir("/proc/self/fd"), closedir);
+    if (!listing) {
+        return open;
+    }
+    while (const dirent* entry = readdir(listing.get())) {
+        char* end = nullptr;
+        const long descriptor = std::strtol(entry->d_name, &end, 10);
+        if (*end == '\0' && end != entry->d_name && descriptor != dirfd(listing.get())) {
+            open.insert(static_cast<int>(descriptor));
+        }
+    }
+    return open;
+}
+
+// Everything a child process writes to a pipe, up to its end.
+inline std::string readToEnd(int descriptor) {
+    std::string text;
+    char chunk[256];
+    for (ssize_t got; (got = read(descriptor, chunk, sizeof chunk)) > 0;) {
+        text.append(chunk, static_cast<std::size_t>(got));
+    }
+    return text;
+}
 
 // The port with the fields and the directory forms of its device list in
 // reach of the tests. Made as the program makes it, zero-filled first:

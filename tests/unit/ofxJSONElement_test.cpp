@@ -76,6 +76,7 @@ TEST(ofxJSONElementParse, ResultAndErrorEntryFollowTheReader) {
         // A carriage return ends a line for the location, alone or before a line feed.
         {"{\r\"btnA\":}\n", false, errorEntry("* Line 2, Column 8\n  Syntax error: value, object or array expected.\n")},
         {"{\r\n\"btnA\":}\n", false, errorEntry("* Line 2, Column 8\n  Syntax error: value, object or array expected.\n")},
+        {"{\r\n\"btnA\":-}\n", false, errorEntry("* Line 2, Column 8\n  '-' is not a number.\n")},
         // The deepest nesting the reader takes, and one level more.
         {nested(1000, "") + "\n", true, ""},
         {nested(1000, "1") + "\n", false, errorEntry("Exceeded stackLimit in readValue().\n")},

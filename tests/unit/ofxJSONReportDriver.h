@@ -5,11 +5,11 @@
 
 #include "ofApp.h"
 #include "support/PseudoTerminal.h"
+#include "support/TestRigFault.h"
 
 #include <fcntl.h>
 
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 class PseudoTerminalBoard {
@@ -23,17 +23,19 @@ public:
     // A value-initialised application, as the program makes it, reading this board.
     std::unique_ptr<ofApp> connectApp() const {
         std::unique_ptr<ofApp> app(new ofApp());
-        app->serial.setup(terminal.path(), 9600);
+        if (!app->serial.setup(terminal.path(), 9600)) {
+            throw TestRigFault("the application could not open the board's terminal " + terminal.path());
+        }
         return app;
     }
 
-    // Sends the bytes in pieces the terminal holds whole, and after each piece
-    // runs one frame pass once all of it is waiting, so that the passes read
-    // every byte and nothing is left in flight.
+    // Sends the bytes in pieces the terminal holds whole, and once all of a
+    // piece is waiting runs frame passes until the port reports nothing
+    // waiting, so that the passes read every byte and nothing is left in flight.
     void send(ofApp& app, const std::string& bytes) const {
         for (std::size_t sent = 0; sent < bytes.size(); sent += piece) {
             deliver(bytes.substr(sent, piece));
-            app.update();
+            runPassesUntilDrained(app);
         }
     }
 
@@ -41,11 +43,26 @@ public:
     // are waiting to be read.
     void deliver(const std::string& bytes) const {
         if (bytes.size() > piece) {
-            throw std::length_error("more bytes than one frame pass is given");
+            throw TestRigFault("more bytes than one frame pass is given");
         }
         terminal.send(bytes);
         if (!terminal.waitUntilWaiting(static_cast<int>(bytes.size()))) {
-            throw std::runtime_error("the board's bytes did not arrive");
+            throw TestRigFault("the board's bytes were not waiting at the terminal after " +
+                               std::to_string(PseudoTerminal::patience.count()) + " s");
+        }
+    }
+
+    // One pass may leave bytes for the next, as a frame whose time is up
+    // does. A pass that takes none of them ends the passes: what it left is
+    // the program's to answer for, not something to wait out.
+    static void runPassesUntilDrained(ofApp& app) {
+        for (int waiting = app.serial.available(); waiting > 0;) {
+            app.update();
+            int left = app.serial.available();
+            if (left >= waiting) {
+                return;
+            }
+            waiting = left;
         }
     }
 

@@ -1,7 +1,8 @@
 // Bytes per second that one frame pass moves from the board's pseudo-terminal
-// into the line buffer, one count query and one read a byte, against the 960
-// bytes per second a 9600-baud line delivers (10 bit times a byte). The bytes
-// hold no line feed, so no report runs and the figure is the drain alone.
+// into the line buffer, a count and a one-byte read of the port a byte, served
+// from one read of the device, against the 960 bytes per second a 9600-baud
+// line delivers (10 bit times a byte). The bytes hold no line feed, so no
+// report runs and the figure is the drain alone.
 #include "ofApp.h"
 #include "support/PseudoTerminal.h"
 

@@ -9,6 +9,7 @@
 #include <iostream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "ofAppGLFWWindow.h"
 #include "ofMain.h"
@@ -17,8 +18,30 @@ namespace {
 
 std::string mode;
 
+// The listeners of each of the 14 events the platform binds the application to.
 void report(const std::string& what) {
-    std::cout << what << " update-listeners=" << ofEvents().update.size() << std::endl;
+    ofCoreEvents& events = ofEvents();
+    const std::pair<const char*, std::size_t> listeners[] = {
+        {"setup", events.setup.size()},
+        {"update", events.update.size()},
+        {"draw", events.draw.size()},
+        {"exit", events.exit.size()},
+        {"keyPressed", events.keyPressed.size()},
+        {"keyReleased", events.keyReleased.size()},
+        {"mouseMoved", events.mouseMoved.size()},
+        {"mouseDragged", events.mouseDragged.size()},
+        {"mousePressed", events.mousePressed.size()},
+        {"mouseReleased", events.mouseReleased.size()},
+        {"windowEntered", events.windowEntered.size()},
+        {"windowResized", events.windowResized.size()},
+        {"messageEvent", events.messageEvent.size()},
+        {"fileDragEvent", events.fileDragEvent.size()},
+    };
+    std::cout << what << " listeners";
+    for (const auto& event : listeners) {
+        std::cout << " " << event.first << "=" << event.second;
+    }
+    std::cout << std::endl;
 }
 
 class ExitOrderProbe : public ofBaseApp {
