@@ -7,6 +7,7 @@ exits 77 (skipped) when what they need cannot be had here.
 """
 
 import argparse
+import fcntl
 import os
 import re
 import resource
@@ -139,7 +140,11 @@ class Xvfb:
 
     Xvfb writes the number it took to -displayfd, and the line feed after it
     in a write of its own; the pipe stays open until both have come, or the
-    server dies trying to write to a pipe nobody reads."""
+    server dies trying to write to a pipe nobody reads.
+
+    -noreset: by default the server resets each time its last client leaves,
+    and a client that connects during that reset (the program, while a test
+    polls for its window with xdotool) is dropped: "Failed to open display"."""
 
     def __init__(self, *extra_args):
         if not shutil.which("Xvfb"):
@@ -147,7 +152,7 @@ class Xvfb:
         read_end, write_end = os.pipe()
         self.proc = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-             *extra_args],
+             "-noreset", *extra_args],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         number = read_line(read_end, 10)
@@ -236,10 +241,13 @@ class Program:
     stdout: where standard output goes instead of a pipe that is collected
         (a descriptor or a file object), as for subprocess.Popen.
     dump_core: a crash leaves a core of up to CORE_LIMIT bytes (Cores tells where).
+    terminal: a Board whose slave becomes standard input and the controlling
+        terminal, in a session of the program's own, as in a terminal window.
     """
 
     def __init__(self, board=None, entries=(), args=(), env=None, private_dev=True, cwd=None,
-                 program=None, closed_stdout=False, shell=None, stdout=None, dump_core=False):
+                 program=None, closed_stdout=False, shell=None, stdout=None, dump_core=False,
+                 terminal=None):
         command = [program or binary, *args]
         if shell is not None:
             command = ["sh", "-c", shell, "quillmere-shell", *command]
@@ -263,8 +271,13 @@ class Program:
         if closed_stdout:
             read_end, stdout = os.pipe()
             os.close(read_end)
-        self.proc = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=stdout,
-                                     stderr=subprocess.PIPE, env=environment, cwd=cwd)
+        session = {}
+        if terminal is not None:
+            session = dict(start_new_session=True,
+                           preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
+        self.proc = subprocess.Popen(command, stdout=stdout, stderr=subprocess.PIPE, env=environment, cwd=cwd,
+                                     stdin=subprocess.DEVNULL if terminal is None else terminal.slave,
+                                     **session)
         if closed_stdout:
             os.close(stdout)
         streams = [(self.proc.stderr, self.stderr)]
@@ -377,9 +390,13 @@ def main():
     binary = os.path.abspath(options.binary)
     if not shutil.which("xdotool"):
         skip("xdotool is not installed")
+    # Only a namespace that cannot be had is a reason to skip; a private /dev
+    # that fails once made is a fault.
     check = subprocess.run([PRIVATE_DEV, "--", "true"], capture_output=True, text=True)
+    if check.returncode == SKIPPED:
+        skip(check.stderr.strip())
     if check.returncode != 0:
-        skip(check.stderr.strip() or "no private /dev can be made here")
+        sys.exit("private-dev failed (%d): %s" % (check.returncode, check.stderr.strip()))
     server = Xvfb()
     display = server.display
     try:
